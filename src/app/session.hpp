@@ -1,0 +1,56 @@
+// A running story: the engine, the loaded scene and what watches it (trace, reload, quit).
+// Both front ends (window and headless) and the tests drive a Session.
+#pragma once
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/engine.hpp"
+#include "scene/loader.hpp"
+
+namespace ss {
+
+// Every behaviour type the story has.
+const TypeRegistry& StoryTypes();
+
+class Session {
+ public:
+  explicit Session(std::string scenePath, uint32_t seed = 1);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Loads and activates the scene; on problems the engine stays empty.
+  std::vector<LoadProblem> Load();
+  // One frame. Handles a reload that the frame asked for; returns false once quit was asked.
+  bool Step(double dt);
+
+  Engine& GetEngine() { return engine_; }
+  const std::string& ScenePath() const { return scenePath_; }
+  void SetAudio(AudioBackend* a) { engine_.SetAudio(a); }
+
+  // Trace: every event goes to the stream (if any) and to the observers.
+  void TraceTo(std::ostream* out) { traceOut_ = out; Rewire(); }
+  using Observer = std::function<void(const TraceEvent&)>;
+  int AddObserver(Observer o);
+  void RemoveObserver(int id);
+  bool Quit() const { return quit_; }
+  std::vector<std::string> reloadProblems;  // a reload that failed leaves the engine empty
+
+ private:
+  void Rewire();
+  Engine engine_;
+  std::string scenePath_;
+  uint32_t seed_;
+  std::ostream* traceOut_ = nullptr;
+  std::vector<std::pair<int, Observer>> observers_;
+  int nextObserver_ = 1;
+  bool quit_ = false;
+};
+
+// Loads the session's scene; on problems prints them, one a line, to standard error.
+bool LoadOrReport(Session& session);
+
+}  // namespace ss

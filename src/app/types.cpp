@@ -1,0 +1,16 @@
+// Every behaviour type a scene may attach.
+#include "app/session.hpp"
+#include "sound/sounds_manager.hpp"
+
+namespace ss {
+
+const TypeRegistry& StoryTypes() {
+  static const TypeRegistry registry = [] {
+    TypeRegistry r;
+    r.Add(SoundsManager::StaticType());
+    return r;
+  }();
+  return registry;
+}
+
+}  // namespace ss

@@ -1,0 +1,193 @@
+#include "components.hpp"
+
+#include <cmath>
+
+#include "clip.hpp"
+#include "element.hpp"
+#include "engine.hpp"
+
+namespace ss {
+
+// ---- Button
+
+void Button::SetInteractable(bool on) {
+  if (interactable_ == on) return;
+  interactable_ = on;
+  element_.GetEngine().GetTrace().Interactable(element_.Name(), on);
+}
+
+void Button::AddListener(std::string label, std::function<void()> run) {
+  element_.GetEngine().GetTrace().Listener(element_.Name(), "add", label);
+  code_.push_back({std::move(label), std::move(run)});
+}
+
+void Button::RemoveAllListeners() {
+  element_.GetEngine().GetTrace().Listener(element_.Name(), "clear", "");
+  code_.clear();
+}
+
+void Button::Click() {
+  // The listeners present now all run, whatever they do to the lists.
+  const std::vector<SceneBinding> scene = scene_;
+  const std::vector<CodeListener> code = code_;
+  Engine& engine = element_.GetEngine();
+  for (const auto& b : scene) engine.RunBinding(b, nullptr);
+  for (const auto& l : code) l.run();
+}
+
+// ---- Toggle
+
+void Toggle::SetInteractable(bool on) {
+  if (interactable_ == on) return;
+  interactable_ = on;
+  element_.GetEngine().GetTrace().Interactable(element_.Name(), on);
+}
+void Toggle::AddListener(std::string label, std::function<void(bool)> run) {
+  element_.GetEngine().GetTrace().Listener(element_.Name(), "add", label);
+  code_.emplace_back(std::move(label), std::move(run));
+}
+void Toggle::Apply() {
+  if (graphic) graphic->SetActive(on_);
+}
+void Toggle::SetIsOnWithoutNotify(bool on) {
+  on_ = on;
+  Apply();
+}
+void Toggle::SetIsOn(bool on) {
+  if (on_ == on) return;
+  on_ = on;
+  Apply();
+  Notify();
+}
+void Toggle::Notify() {
+  const auto scene = scene_;
+  const auto code = code_;
+  OpArg v;
+  v.kind = OpArg::Kind::Bool;
+  v.b = on_;
+  for (const auto& b : scene) element_.GetEngine().RunBinding(b, &v);
+  for (const auto& [label, run] : code) run(on_);
+}
+
+// ---- Slider
+
+float Slider::Constrain(float v) const {
+  v = std::fmax(min, std::fmin(max, v));
+  if (wholeNumbers) v = std::round(v);
+  return v;
+}
+void Slider::SetInteractable(bool on) {
+  if (interactable_ == on) return;
+  interactable_ = on;
+  element_.GetEngine().GetTrace().Interactable(element_.Name(), on);
+}
+void Slider::AddListener(std::string label, std::function<void(float)> run) {
+  element_.GetEngine().GetTrace().Listener(element_.Name(), "add", label);
+  code_.emplace_back(std::move(label), std::move(run));
+}
+void Slider::ApplyVisuals() {
+  const float t = Normalized();
+  if (fillElement && fillElement->image) fillElement->image->fillAmount = t;
+  if (handle) handle->position.x = (t - 0.5f) * element_.size.x;
+}
+void Slider::SetValueWithoutNotify(float v) {
+  value_ = Constrain(v);
+  ApplyVisuals();
+}
+void Slider::SetValue(float v) {
+  v = Constrain(v);
+  if (v == value_) return;
+  value_ = v;
+  ApplyVisuals();
+  const auto scene = scene_;
+  const auto code = code_;
+  OpArg a;
+  a.kind = OpArg::Kind::Float;
+  a.f = value_;
+  for (const auto& b : scene) element_.GetEngine().RunBinding(b, &a);
+  for (const auto& [label, run] : code) run(value_);
+}
+
+// ---- Animator
+
+void Animator::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  element_.GetEngine().GetTrace().AnimatorOn(element_.Name(), on);
+}
+
+void Animator::Rewind() {
+  time_ = 0;
+  if (enabled_) Sample();
+}
+
+void Animator::Advance(float dt) {
+  if (!enabled_ || !clip) return;
+  time_ += dt;
+  if (clip->loop && clip->length > 0)
+    time_ = std::fmod(time_, clip->length);
+  else if (time_ > clip->length)
+    time_ = clip->length;
+  Sample();
+}
+
+void Animator::Sample() {
+  if (!clip) return;
+  for (size_t i = 0; i < clip->tracks.size() && i < targets.size(); ++i) {
+    Element* t = targets[i];
+    if (!t) continue;
+    const ClipTrack& tr = clip->tracks[i];
+    const float v = tr.Sample(time_);
+    switch (tr.prop) {
+      case ClipProp::PosX: t->position.x = v; break;
+      case ClipProp::PosY: t->position.y = v; break;
+      case ClipProp::RotZ: t->rotation.z = v; break;
+      case ClipProp::ScaleX: t->scale.x = v; break;
+      case ClipProp::ScaleY: t->scale.y = v; break;
+      case ClipProp::ColorR: if (t->image) t->image->color.r = v; break;
+      case ClipProp::ColorG: if (t->image) t->image->color.g = v; break;
+      case ClipProp::ColorB: if (t->image) t->image->color.b = v; break;
+      case ClipProp::ColorA:
+        if (t->image) t->image->color.a = v;
+        else if (t->caption) t->caption->color.a = v;
+        break;
+      case ClipProp::Fill: if (t->image) t->image->fillAmount = v; break;
+      case ClipProp::Active: t->SetActive(v > 0.5f); break;
+    }
+  }
+}
+
+// ---- Sound source
+
+void SoundSource::Play() {
+  playing_ = true;
+  paused_ = false;
+  element_.GetEngine().Audio().Play(id);
+  element_.GetEngine().GetTrace().Sound("play", element_.Name());
+}
+void SoundSource::Stop() {
+  playing_ = false;
+  paused_ = false;
+  element_.GetEngine().Audio().Stop(id);
+  element_.GetEngine().GetTrace().Sound("stop", element_.Name());
+}
+void SoundSource::Pause() {
+  if (!playing_ || paused_) return;
+  paused_ = true;
+  element_.GetEngine().Audio().Pause(id);
+  element_.GetEngine().GetTrace().Sound("pause", element_.Name());
+}
+void SoundSource::UnPause() {
+  if (!paused_) return;
+  paused_ = false;
+  element_.GetEngine().Audio().Resume(id);
+  element_.GetEngine().GetTrace().Sound("resume", element_.Name());
+}
+void SoundSource::SetMute(bool on) {
+  if (muted_ == on) return;
+  muted_ = on;
+  element_.GetEngine().Audio().SetMute(id, on);
+  element_.GetEngine().GetTrace().Sound(on ? "mute" : "unmute", element_.Name());
+}
+
+}  // namespace ss

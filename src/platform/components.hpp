@@ -1,0 +1,185 @@
+// Components an element may carry: image, caption, button, toggle, slider, animator, sound.
+// Components are plain data plus the few operations that must be observed (trace) or that
+// follow a rule (button listeners, slider events); the engine drives them.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "math.hpp"
+
+namespace ss {
+
+class Element;
+class Behaviour;
+struct Clip;
+
+// Something a scene control runs: a public operation of a behaviour (with an optional fixed
+// argument), or showing or hiding an element.
+struct OpArg {
+  enum class Kind : uint8_t { None, Int, Bool, Float } kind = Kind::None;
+  int i = 0;
+  bool b = false;
+  float f = 0;
+};
+struct OpDesc;
+struct SceneBinding {
+  enum class Kind : uint8_t { Call, Show, Hide } kind = Kind::Call;
+  Behaviour* target = nullptr;
+  const OpDesc* op = nullptr;
+  OpArg arg;             // fixed argument; for toggles and sliders without one, the new value
+  bool passValue = false;
+  Element* element = nullptr;  // show or hide
+  std::string text;            // "Type.Method" or "show X", for the trace and dumps
+};
+
+enum class FillMethod : uint8_t { None, Radial360, Horizontal, Vertical };
+
+struct Image {
+  int sprite = -1;  // index into the scene's sprite table; -1 draws a plain rectangle
+  Color color;
+  FillMethod fill = FillMethod::None;
+  float fillAmount = 1;
+  Vec2 nativeSize;
+  bool tapTarget = false;  // blocks taps to whatever lies beneath
+};
+
+enum class Align : uint8_t { Left, Center, Right };
+
+struct Caption {
+  std::string text;
+  Color color{0, 0, 0, 1};
+  float fontSize = 48;
+  Align align = Align::Center;
+  bool bold = false;
+  bool tapTarget = false;
+};
+
+struct CodeListener {
+  std::string label;  // says where it leads: "Next-to-10"
+  std::function<void()> run;
+};
+
+class Button {
+ public:
+  explicit Button(Element& el) : element_(el) {}
+  bool Interactable() const { return interactable_; }
+  void SetInteractable(bool on);
+  void SetInteractableQuiet(bool on) { interactable_ = on; }  // while loading
+  // Adds a listener after the existing ones.
+  void AddListener(std::string label, std::function<void()> run);
+  // Removes every listener that code added; those bound in the scene stay.
+  void RemoveAllListeners();
+  const std::vector<CodeListener>& CodeListeners() const { return code_; }
+  std::vector<SceneBinding>& SceneListeners() { return scene_; }
+  // Runs every listener present when the click arrived, scene ones first, in the order added.
+  void Click();
+
+ private:
+  Element& element_;
+  bool interactable_ = true;
+  std::vector<SceneBinding> scene_;
+  std::vector<CodeListener> code_;
+};
+
+class Toggle {
+ public:
+  explicit Toggle(Element& el) : element_(el) {}
+  bool IsOn() const { return on_; }
+  void SetIsOn(bool on);                 // notifies on a change
+  void SetIsOnWithoutNotify(bool on);
+  bool Interactable() const { return interactable_; }
+  void SetInteractable(bool on);
+  void SetInteractableQuiet(bool on) { interactable_ = on; }
+  void AddListener(std::string label, std::function<void(bool)> run);
+  void RemoveAllListeners() { code_.clear(); }
+  std::vector<SceneBinding>& SceneListeners() { return scene_; }
+  Element* graphic = nullptr;  // shown while on
+
+ private:
+  void Apply();
+  void Notify();
+  Element& element_;
+  bool on_ = false;
+  bool interactable_ = true;
+  std::vector<SceneBinding> scene_;
+  std::vector<std::pair<std::string, std::function<void(bool)>>> code_;
+};
+
+class Slider {
+ public:
+  explicit Slider(Element& el) : element_(el) {}
+  float Value() const { return value_; }
+  // Clamps (and rounds, for whole numbers); fires value-changed when the value changes.
+  void SetValue(float v);
+  void SetValueWithoutNotify(float v);
+  float Normalized() const { return max > min ? (value_ - min) / (max - min) : 0; }
+  void SetNormalized(float t) { SetValue(min + Clamp01(t) * (max - min)); }
+  bool Interactable() const { return interactable_; }
+  void SetInteractable(bool on);
+  void SetInteractableQuiet(bool on) { interactable_ = on; }
+  void AddListener(std::string label, std::function<void(float)> run);
+  void RemoveAllListeners() { code_.clear(); }
+  std::vector<SceneBinding>& SceneListeners() { return scene_; }
+  void ApplyVisuals();
+
+  float min = 0, max = 1;
+  bool wholeNumbers = false;
+  Element* fillElement = nullptr;  // its image's fill amount follows the value
+  Element* handle = nullptr;       // slides along the slider's width
+
+ private:
+  float Constrain(float v) const;
+  Element& element_;
+  float value_ = 0;
+  bool interactable_ = true;
+  std::vector<SceneBinding> scene_;
+  std::vector<std::pair<std::string, std::function<void(float)>>> code_;
+};
+
+class Animator {
+ public:
+  explicit Animator(Element& el) : element_(el) {}
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  void SetEnabledQuiet(bool on) { enabled_ = on; }
+  void Rewind();          // back to the first state: time 0, written at once
+  void Advance(float dt);  // moves the clip on and writes its tracks
+  float Time() const { return time_; }
+  Element& Owner() const { return element_; }
+  const Clip* clip = nullptr;
+  std::vector<Element*> targets;  // one per clip track, bound at load
+
+ private:
+  void Sample();
+  Element& element_;
+  bool enabled_ = true;
+  float time_ = 0;
+};
+
+class SoundSource {
+ public:
+  explicit SoundSource(Element& el) : element_(el) {}
+  void Play();    // from the start, restarting
+  void Stop();
+  void Pause();
+  void UnPause();  // does nothing unless paused
+  void SetMute(bool on);
+  bool Playing() const { return playing_; }
+  bool Paused() const { return paused_; }
+  bool Muted() const { return muted_; }
+  int id = -1;     // the audio backend's source id
+  int clip = -1;   // index into the scene's sound table
+  bool loop = false;
+  float volume = 1;
+  bool playOnLoad = false;
+
+ private:
+  Element& element_;
+  bool playing_ = false;
+  bool paused_ = false;
+  bool muted_ = false;
+};
+
+}  // namespace ss

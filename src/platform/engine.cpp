@@ -1,0 +1,328 @@
+#include "engine.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ss {
+
+Key KeyFromName(std::string_view n, bool& known) {
+  known = true;
+  if (n == "Return" || n == "Enter") return Key::Return;
+  if (n == "space" || n == "Space") return Key::Space;
+  if (n == "Escape") return Key::Escape;
+  if (n == "m" || n == "M") return Key::M;
+  if (n == "F11") return Key::F11;
+  known = n.size() == 1;  // any other single character is a key nobody listens to
+  return Key::Other;
+}
+
+Engine::Engine() {
+  scheduler_.SetObserver(this);
+  elements_.push_back(std::make_unique<Element>(*this, ""));
+  root_ = elements_.back().get();
+  behaviours_.reserve(64);
+  pendingFirst_.reserve(64);
+  firstScratch_.reserve(64);
+  input_.reserve(16);
+  inputScratch_.reserve(16);
+}
+
+Engine::~Engine() { Clear(); }
+
+void Engine::OnRoutine(std::string_view op, std::string_view name) { trace_.Routine(op, name); }
+
+Element& Engine::CreateElement(std::string name, Element* parent) {
+  elements_.push_back(std::make_unique<Element>(*this, name));
+  Element* e = elements_.back().get();
+  byName_.emplace(std::move(name), e);
+  (parent ? parent : root_)->AddChild(e);
+  return *e;
+}
+
+Element* Engine::Find(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+void Engine::Activate() {
+  for (auto& e : elements_) {
+    if (e->sound) {
+      SoundSource& s = *e->sound;
+      const int clip = s.clip >= 0 && s.clip < static_cast<int>(soundClips.size())
+                           ? soundClips[s.clip].backendClip
+                           : -1;
+      s.id = audio_->CreateSource(clip, s.loop, s.volume);
+    }
+    if (e->animator) animators_.push_back(e->animator.get());
+  }
+  root_->InitHierarchyFlags();
+  root_->PropagateActive(true);
+  for (auto& e : elements_)
+    if (e->sound && e->sound->playOnLoad && e->ActiveInHierarchy()) e->sound->Play();
+}
+
+void Engine::Clear() {
+  clearing_ = true;
+  scheduler_.SetObserver(nullptr);
+  scheduler_.StopAll();
+  scheduler_.SetObserver(this);
+  tweens_.Clear();
+  audio_->Clear();
+  behaviours_.clear();
+  pendingFirst_.clear();
+  animators_.clear();
+  input_.clear();
+  pressed_ = selected_ = nullptr;
+  byName_.clear();
+  elements_.clear();  // behaviours die with their elements
+  elements_.push_back(std::make_unique<Element>(*this, ""));
+  root_ = elements_.back().get();
+  sprites.clear();
+  soundClips.clear();
+  clips.clear();
+  curves.clear();
+  settings.clear();
+  defaultButtons.clear();
+  escapeBinding = {};
+  clearing_ = false;
+}
+
+void Engine::CreateBehaviour(Behaviour& b) {
+  b.created_ = true;
+  behaviours_.push_back(&b);
+  b.OnCreate();
+}
+
+void Engine::OnBecameActive(Element& e) {
+  if (e.animator) e.animator->Rewind();
+  for (auto& up : e.behaviours) {
+    Behaviour& b = *up;
+    b.element_ = &e;
+    if (!b.created_) CreateBehaviour(b);
+    if (!e.ActiveInHierarchy()) return;  // a hook hid it again
+    b.OnShow();
+    if (!b.firstActivated_ && !b.pendingFirstActivation_) {
+      b.pendingFirstActivation_ = true;
+      pendingFirst_.push_back(&b);
+    }
+  }
+}
+
+void Engine::OnBecameInactive(Element& e) {
+  if (clearing_) return;
+  if (pressed_ == &e) pressed_ = nullptr, dragging_ = false;
+  for (auto& up : e.behaviours) {
+    if (!up->created_) continue;
+    up->OnHide();
+    scheduler_.StopAllOwnedBy(up.get());
+  }
+}
+
+void Engine::SetTimeScale(float s) {
+  if (s < 0) s = 0;
+  if (timeScale_ == s) return;
+  timeScale_ = s;
+  trace_.TimeScale(s);
+}
+
+void Engine::Step(double unscaledDt) {
+  ++frame_;
+  unscaledDt_ = static_cast<float>(unscaledDt);
+  dt_ = unscaledDt_ * timeScale_;
+  unscaledTime_ += unscaledDt;
+  scaledTime_ += static_cast<double>(dt_);
+  trace_.SetClock(frame_, unscaledTime_);
+  scheduler_.BeginFrame(scaledTime_, frame_);
+
+  inputScratch_.clear();
+  inputScratch_.swap(input_);
+  for (const InputEvent& ev : inputScratch_) Deliver(ev);
+
+  UpdateBehaviours();
+  scheduler_.ResumeDue();
+  tweens_.Advance(dt_);
+  AdvanceAnimators(dt_);
+}
+
+void Engine::UpdateBehaviours() {
+  firstScratch_.clear();
+  firstScratch_.swap(pendingFirst_);
+  for (Behaviour* b : firstScratch_) {
+    if (b->GetElement().ActiveInHierarchy()) {
+      b->pendingFirstActivation_ = false;
+      b->firstActivated_ = true;
+      b->OnFirstActivate();
+    } else {
+      pendingFirst_.push_back(b);  // waits for its element to be shown
+    }
+  }
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b->firstActivated_ && b->GetElement().ActiveInHierarchy()) b->Update();
+  }
+}
+
+void Engine::AdvanceAnimators(float dt) {
+  for (Animator* a : animators_)
+    if (a->Owner().ActiveInHierarchy()) a->Advance(dt);
+}
+
+// ---- Input
+
+void Engine::PointerDown(float x, float y) { input_.push_back({InputEvent::Kind::Down, x, y, Key::Other}); }
+void Engine::PointerMove(float x, float y) { input_.push_back({InputEvent::Kind::Move, x, y, Key::Other}); }
+void Engine::PointerUp(float x, float y) { input_.push_back({InputEvent::Kind::Up, x, y, Key::Other}); }
+void Engine::KeyPress(Key k) { input_.push_back({InputEvent::Kind::Key, 0, 0, k}); }
+
+void Engine::SetScreenSize(int w, int h) {
+  screenWidth = std::max(1, w);
+  screenHeight = std::max(1, h);
+}
+
+Vec2 Engine::WindowToDesign(float x, float y) const {
+  const float perPixel = cameraOrthoSize * 200.0f / static_cast<float>(screenHeight);
+  return {(x - screenWidth * 0.5f) * perPixel, (screenHeight * 0.5f - y) * perPixel};
+}
+
+Vec2 Engine::DesignToWindow(Vec2 p) const {
+  const float perPixel = cameraOrthoSize * 200.0f / static_cast<float>(screenHeight);
+  return {p.x / perPixel + screenWidth * 0.5f, screenHeight * 0.5f - p.y / perPixel};
+}
+
+Vec2 Engine::WindowCentreOf(const Element& e) const {
+  return DesignToWindow(e.WorldTransform().Apply({0, 0}));
+}
+
+static bool TakesTaps(const Element& e) {
+  return e.button || e.toggle || e.slider || (e.image && e.image->tapTarget) ||
+         (e.caption && e.caption->tapTarget);
+}
+
+static void HitWalk(const Element& e, const Affine& parent, Vec2 p, const Element*& best) {
+  if (!e.ActiveInHierarchy()) return;
+  const Affine m = parent * Affine::Local(e.position, e.rotation.z, e.scale);
+  if (TakesTaps(e) && e.size.x > 0 && e.size.y > 0) {
+    Vec2 local;
+    if (m.InverseApply(p, local) && std::fabs(local.x) <= e.size.x * 0.5f &&
+        std::fabs(local.y) <= e.size.y * 0.5f)
+      best = &e;  // later in draw order wins
+  }
+  for (const Element* c : e.Children()) HitWalk(*c, m, p, best);
+}
+
+Element* Engine::HitTest(Vec2 design) const {
+  const Element* best = nullptr;
+  HitWalk(*root_, Affine{}, design, best);
+  return const_cast<Element*>(best);
+}
+
+void Engine::SetSelected(Element* e) {
+  if (selected_ == e) return;
+  selected_ = e;
+  if (e) trace_.Select(e->Name());
+}
+
+static bool ControlEnabled(const Element& e) {
+  if (e.button) return e.button->Interactable();
+  if (e.toggle) return e.toggle->Interactable();
+  if (e.slider) return e.slider->Interactable();
+  return false;
+}
+
+void Engine::Deliver(const InputEvent& ev) {
+  switch (ev.kind) {
+    case InputEvent::Kind::Down: {
+      Element* hit = HitTest(WindowToDesign(ev.x, ev.y));
+      trace_.Tap(ev.x, ev.y, hit ? std::string_view(hit->Name()) : std::string_view());
+      pressed_ = hit && ControlEnabled(*hit) ? hit : nullptr;
+      dragging_ = pressed_ && pressed_->slider;
+      if (dragging_) {
+        SetSelected(pressed_);
+        DragSlider(*pressed_, WindowToDesign(ev.x, ev.y));
+      }
+      break;
+    }
+    case InputEvent::Kind::Move:
+      if (dragging_ && pressed_ && pressed_->ActiveInHierarchy() && ControlEnabled(*pressed_))
+        DragSlider(*pressed_, WindowToDesign(ev.x, ev.y));
+      break;
+    case InputEvent::Kind::Up: {
+      Element* was = std::exchange(pressed_, nullptr);
+      const bool drag = std::exchange(dragging_, false);
+      if (!was || drag) break;
+      if (HitTest(WindowToDesign(ev.x, ev.y)) == was && ControlEnabled(*was)) Press(was);
+      break;
+    }
+    case InputEvent::Kind::Key:
+      ActivateKey(ev.key);
+      break;
+  }
+}
+
+void Engine::DragSlider(Element& e, Vec2 design) {
+  Vec2 local;
+  if (!e.WorldTransform().InverseApply(design, local) || e.size.x <= 0) return;
+  e.slider->SetNormalized(local.x / e.size.x + 0.5f);
+}
+
+void Engine::Press(Element* e) {
+  trace_.Click(e->Name());
+  if (e->button) {
+    SetSelected(e);
+    e->button->Click();
+  } else if (e->toggle) {
+    SetSelected(e);
+    e->toggle->SetIsOn(!e->toggle->IsOn());
+  }
+}
+
+void Engine::ActivateKey(Key k) {
+  if (k == Key::Escape) {
+    if (escapeBinding.kind != SceneBinding::Kind::Call || escapeBinding.op)
+      RunBinding(escapeBinding, nullptr);
+    return;
+  }
+  if (k != Key::Return && k != Key::Space) return;
+  auto usable = [](Element* e) {
+    return e && e->ActiveInHierarchy() && (e->button || e->toggle) && ControlEnabled(*e);
+  };
+  if (usable(selected_)) return Press(selected_);
+  for (Element* e : defaultButtons)
+    if (usable(e)) return Press(e);
+}
+
+void Engine::RunBinding(const SceneBinding& b, const OpArg* value) {
+  switch (b.kind) {
+    case SceneBinding::Kind::Show:
+      if (b.element) b.element->SetActive(true);
+      break;
+    case SceneBinding::Kind::Hide:
+      if (b.element) b.element->SetActive(false);
+      break;
+    case SceneBinding::Kind::Call:
+      if (!b.op || !b.target) break;
+      b.op->run(*b.target, b.passValue && value ? *value : b.arg);
+      break;
+  }
+}
+
+// ---- Application
+
+void Engine::OpenUrl(std::string_view url) {
+  trace_.Url(url);
+  if (urlOpener) urlOpener(url);
+}
+void Engine::RequestQuit() {
+  trace_.Quit();
+  quit_ = true;
+}
+void Engine::RequestReload() {
+  trace_.Reload();
+  reload_ = true;
+}
+void Engine::Log(std::string_view text) {
+  trace_.Log(text);
+  if (logSink) logSink(text);
+}
+
+}  // namespace ss

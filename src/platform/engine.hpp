@@ -1,0 +1,172 @@
+// The engine: one scene's elements and every service the story's code reaches through them.
+//
+// [SECTION] Scene content   elements by name, sprites, sounds, clips, curves, settings
+// [SECTION] Time            frame number, scaled and unscaled time, global time scale
+// [SECTION] Input           pointer and key events, delivered at the start of the next frame
+// [SECTION] Application     screen size, full screen, camera size, URL opener, quit, reload, log
+//
+// One frame (Step), in order: advance the clock; deliver input (handlers run to their end);
+// first-activation callbacks, then per-frame updates; resume due routines; advance tweens;
+// advance clips. Drawing is on demand (BuildDrawList) and changes nothing.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "audio.hpp"
+#include "clip.hpp"
+#include "drawlist.hpp"
+#include "element.hpp"
+#include "reflect.hpp"
+#include "routine.hpp"
+#include "trace.hpp"
+#include "tween.hpp"
+
+namespace ss {
+
+enum class Key : uint8_t { Return, Space, Escape, M, F11, Other };
+Key KeyFromName(std::string_view name, bool& known);
+
+struct Sprite {
+  std::string path;  // absolute, checked at load to lie inside the scene's folder
+  Vec2 nativeSize;
+};
+struct SoundClip {
+  std::string path;
+  int backendClip = -1;
+};
+
+class Engine : private RoutineObserver {
+ public:
+  static constexpr float kDesignWidth = 1920, kDesignHeight = 1080;
+
+  Engine();
+  ~Engine() override;
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // ---- [SECTION] Scene content
+  Element& Root() { return *root_; }
+  Element& CreateElement(std::string name, Element* parent);
+  Element* Find(std::string_view name) const;
+  const std::vector<std::unique_ptr<Element>>& Elements() const { return elements_; }
+  std::vector<Sprite> sprites;
+  std::vector<SoundClip> soundClips;
+  std::map<std::string, Clip, std::less<>> clips;
+  std::map<std::string, Curve, std::less<>> curves;
+  std::map<std::string, std::string, std::less<>> settings;
+  std::vector<Element*> defaultButtons;  // Return/Space press the first visible, enabled one
+  SceneBinding escapeBinding;            // what Escape runs
+  // Runs "at creation" and "each time it is shown" for the behaviours active after loading,
+  // in tree order, and creates the sound sources.
+  void Activate();
+  void Clear();  // drops the scene, its routines and tweens
+  void AttachBehaviour(Behaviour& b, Element& e) { b.element_ = &e; }
+
+  // ---- [SECTION] Time
+  void Step(double unscaledDt);
+  uint64_t Frame() const { return frame_; }
+  double UnscaledTime() const { return unscaledTime_; }
+  double ScaledTime() const { return scaledTime_; }
+  float DeltaTime() const { return dt_; }
+  float UnscaledDeltaTime() const { return unscaledDt_; }
+  float TimeScale() const { return timeScale_; }
+  void SetTimeScale(float s);
+
+  Scheduler& Routines() { return scheduler_; }
+  TweenSystem& Tweens() { return tweens_; }
+  void Seed(uint32_t seed) {
+    tweens_.Seed(seed);
+    rng_.seed(seed);
+  }
+  std::mt19937& Random() { return rng_; }
+
+  // ---- [SECTION] Input (window pixels, origin top left)
+  void PointerDown(float x, float y);
+  void PointerMove(float x, float y);
+  void PointerUp(float x, float y);
+  void KeyPress(Key k);
+  Vec2 WindowToDesign(float x, float y) const;
+  Vec2 DesignToWindow(Vec2 p) const;
+  // The topmost element under a design point that takes taps, or nullptr.
+  Element* HitTest(Vec2 design) const;
+  // The element's on-screen rectangle centre in window pixels.
+  Vec2 WindowCentreOf(const Element& e) const;
+  Element* Selected() const { return selected_; }
+  void SetSelected(Element* e);
+
+  // ---- [SECTION] Application
+  int screenWidth = 1920, screenHeight = 1080;
+  bool fullscreen = false;
+  float cameraOrthoSize = 5.4f;  // half the visible height, in units of 100 design pixels
+  void SetScreenSize(int w, int h);
+  void OpenUrl(std::string_view url);
+  void RequestQuit();
+  void RequestReload();
+  bool QuitRequested() const { return quit_; }
+  bool ReloadRequested() const { return reload_; }
+  void ClearRequests() { quit_ = reload_ = false; }
+  std::function<void(std::string_view)> urlOpener;
+  void Log(std::string_view text);
+  std::function<void(std::string_view)> logSink;  // also sent to the trace
+
+  Trace& GetTrace() { return trace_; }
+  AudioBackend& Audio() { return *audio_; }
+  void SetAudio(AudioBackend* a) { audio_ = a ? a : &nullAudio_; }
+
+  void BuildDrawList(DrawList& out) const { ss::BuildDrawList(*root_, out); }
+
+  // Called by elements and behaviours.
+  void OnBecameActive(Element& e);
+  void OnBecameInactive(Element& e);
+  void RunBinding(const SceneBinding& b, const OpArg* value);
+
+ private:
+  void OnRoutine(std::string_view op, std::string_view name) override;
+  struct InputEvent {
+    enum class Kind : uint8_t { Down, Move, Up, Key } kind;
+    float x, y;
+    Key key;
+  };
+  void Deliver(const InputEvent& ev);
+  void Press(Element* hit);
+  void DragSlider(Element& e, Vec2 design);
+  void ActivateKey(Key k);
+  void UpdateBehaviours();
+  void AdvanceAnimators(float dt);
+  void CreateBehaviour(Behaviour& b);
+
+  std::vector<std::unique_ptr<Element>> elements_;
+  std::unordered_map<std::string, Element*> byName_;
+  Element* root_ = nullptr;
+  std::vector<Behaviour*> behaviours_;        // creation order, for updates
+  std::vector<Behaviour*> pendingFirst_;      // waiting for their first-activation callback
+  std::vector<Behaviour*> firstScratch_;
+  std::vector<Animator*> animators_;
+  std::vector<InputEvent> input_, inputScratch_;
+
+  Scheduler scheduler_;
+  TweenSystem tweens_;
+  Trace trace_;
+  NullAudio nullAudio_;
+  AudioBackend* audio_ = &nullAudio_;
+  std::mt19937 rng_{1};
+
+  uint64_t frame_ = 0;
+  double unscaledTime_ = 0, scaledTime_ = 0;
+  float dt_ = 0, unscaledDt_ = 0, timeScale_ = 1;
+
+  Element* pressed_ = nullptr;  // the control a pointer went down on
+  bool dragging_ = false;
+  Element* selected_ = nullptr;
+  bool quit_ = false, reload_ = false;
+  bool clearing_ = false;
+};
+
+}  // namespace ss

@@ -1,0 +1,188 @@
+// Routines: timed choreographies written as C++20 coroutines.
+//
+// A routine is a coroutine returning `Routine`. It is created suspended and handed to the
+// `Scheduler` (normally through `Behaviour::StartCoroutine`), which runs its first step inside
+// the start call, up to its first `co_await`, and afterwards resumes it once per frame at most:
+//
+//   co_await Wait(0.75);     // resumes on the first frame whose scaled time reached +0.75 s
+//   co_await NextFrame();    // resumes on the next frame, whatever the time scale
+//
+// Ownership: the scheduler owns a started routine's frame and destroys it when the routine ends
+// or is stopped (running the destructors of its locals). A routine stopped while it is executing
+// (it stopped itself, or a call it made did) finishes its current step and is destroyed at its
+// next suspension. Handles carry a generation: a handle to an ended routine whose slot has been
+// reused never reaches the newcomer.
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "coro.hpp"
+
+namespace ss {
+
+class Scheduler;
+class Behaviour;
+
+class [[nodiscard]] Routine {
+ public:
+  struct promise_type {
+    Scheduler* scheduler = nullptr;
+    uint32_t slot = 0;
+    Routine get_return_object() {
+      return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    co::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+  };
+  using Handle = co::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : handle_(h) {}
+  Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      handle_ = std::exchange(o.handle_, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() { Reset(); }
+
+  Handle Release() { return std::exchange(handle_, {}); }
+  explicit operator bool() const { return static_cast<bool>(handle_); }
+
+ private:
+  void Reset() {
+    if (handle_) handle_.destroy();
+    handle_ = {};
+  }
+  Handle handle_;
+};
+
+// Names a started routine. Slot 0 is never used, so a default handle refers to nothing.
+struct RoutineHandle {
+  uint32_t slot = 0;
+  uint32_t generation = 0;
+  explicit operator bool() const { return slot != 0; }
+  friend bool operator==(const RoutineHandle&, const RoutineHandle&) = default;
+};
+
+// Awaitable: wait a number of scaled seconds.
+struct WaitSeconds {
+  double seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+// Awaitable: wait exactly one frame.
+struct WaitOneFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+inline WaitSeconds Wait(double seconds) { return {seconds}; }
+inline WaitOneFrame NextFrame() { return {}; }
+
+// What the scheduler reports about routines (for the trace and the state dump).
+class RoutineObserver {
+ public:
+  virtual ~RoutineObserver() = default;
+  virtual void OnRoutine(std::string_view op, std::string_view name) = 0;  // start, stop, end
+};
+
+struct RoutineInfo {
+  std::string_view name;
+  const Behaviour* owner;
+  bool byName;
+};
+
+class Scheduler {
+ public:
+  // Comparisons against a target time allow for the rounding of summed frame steps, so that
+  // 15 frames of 1/60 s reach a 0.25 s wait exactly.
+  static constexpr double kTimeEpsilon = 1e-6;
+
+  Scheduler();
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+  // `name` must outlive the routine (routine names are string literals).
+  RoutineHandle Start(const Behaviour* owner, std::string_view name, bool byName, Routine routine);
+  void Stop(RoutineHandle h);
+  void StopByName(const Behaviour* owner, std::string_view name);
+  void StopAllOwnedBy(const Behaviour* owner);
+  void StopAll();
+  bool IsRunning(RoutineHandle h) const;
+  size_t RunningCount() const { return running_; }
+  size_t SleeperCount() const { return sleepers_.size(); }
+  std::vector<RoutineInfo> Running() const;
+
+  // Sets the frame's number and scaled time; waits begun from now on count from this time.
+  void BeginFrame(double scaledNow, uint64_t frame) {
+    now_ = scaledNow;
+    frame_ = frame;
+  }
+  // Resumes every routine whose wait is over, in the order the routines were started. A wait
+  // begun during the current frame is never over before the next frame.
+  void ResumeDue();
+
+  void SetObserver(RoutineObserver* o) { observer_ = o; }
+  double Now() const { return now_; }
+
+  // Used by the awaitables.
+  void SleepUntil(uint32_t slot, double wakeTime);
+  void SleepFrame(uint32_t slot);
+
+ private:
+  struct Slot {
+    Routine::Handle handle;
+    const Behaviour* owner = nullptr;
+    std::string_view name;
+    uint64_t order = 0;  // start order, which sets the resume order within a frame
+    uint32_t generation = 1;
+    bool used = false;
+    bool byName = false;
+    bool executing = false;
+    bool stopRequested = false;
+  };
+  struct Sleeper {
+    double wake;
+    uint64_t order;
+    uint64_t sinceFrame;
+    uint32_t slot;
+    uint32_t generation;
+  };
+  struct Due {
+    uint64_t order;
+    uint64_t sinceFrame;
+    uint32_t slot;
+    uint32_t generation;
+  };
+
+  uint32_t Allocate();
+  void Execute(uint32_t slot);
+  void Finish(uint32_t slot, std::string_view op);
+  void StopSlot(uint32_t slot);
+  static bool WakesLater(const Sleeper& a, const Sleeper& b);
+
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> free_;
+  std::vector<Sleeper> sleepers_;  // min-heap on wake time
+  std::vector<Sleeper> held_;      // due by time but begun this frame; scratch, reused
+  std::vector<Due> frameWaiters_;  // waiting for the next frame
+  std::vector<Due> due_;           // scratch list, reused every frame
+  uint64_t nextOrder_ = 1;
+  size_t running_ = 0;
+  double now_ = 0;
+  uint64_t frame_ = 0;
+  RoutineObserver* observer_ = nullptr;
+};
+
+}  // namespace ss

@@ -1,0 +1,947 @@
+#include "loader.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+namespace ss {
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Reading files
+
+bool ReadFile(const fs::path& p, std::string& out, uintmax_t limit, bool& tooLarge) {
+  tooLarge = false;
+  std::error_code ec;
+  const auto size = fs::file_size(p, ec);
+  if (ec) return false;
+  if (size > limit) {
+    tooLarge = true;
+    return false;
+  }
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return false;
+  out.assign(static_cast<size_t>(size), '\0');
+  in.read(out.data(), static_cast<std::streamsize>(size));
+  return static_cast<bool>(in) || in.gcount() == static_cast<std::streamsize>(size);
+}
+
+int LineOf(const std::string& text, size_t byte) {
+  int line = 1;
+  for (size_t i = 0; i < byte && i < text.size(); ++i)
+    if (text[i] == '\n') ++line;
+  return line;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] The loader
+
+struct Node {
+  const json* j;
+  std::string file;
+};
+
+struct PendingRef {  // a reference resolved once every element exists
+  std::function<void()> resolve;
+};
+
+class Loader {
+ public:
+  Loader(Engine& e, const TypeRegistry& t, const LoadLimits& l) : engine_(e), types_(t), limits_(l) {}
+
+  std::vector<LoadProblem> Run(const std::string& text, const std::string& file,
+                               const fs::path& folder) {
+    std::error_code ec;
+    folder_ = fs::weakly_canonical(fs::absolute(folder), ec);
+    const json* root = Parse(text, file);
+    if (root) Scene(*root, file);
+    if (!problems_.empty()) engine_.Clear();
+    return std::move(problems_);
+  }
+
+ private:
+  // ---- problems
+  void Problem(LoadError id, const std::string& file, const std::string& el, std::string detail) {
+    problems_.push_back({id, file, el, std::move(detail)});
+  }
+
+  const json* Parse(const std::string& text, const std::string& file) {
+    try {
+      docs_.push_back(std::make_unique<json>(json::parse(text)));
+    } catch (const json::parse_error& err) {
+      Problem(LoadError::Syntax, file + ":" + std::to_string(LineOf(text, err.byte)), "",
+              std::string("not valid JSON (") + ShortReason(err.what()) + ")");
+      return nullptr;
+    }
+    if (!docs_.back()->is_object()) {
+      Problem(LoadError::BadStructure, file, "", "the file must hold a JSON object");
+      return nullptr;
+    }
+    return docs_.back().get();
+  }
+  static std::string ShortReason(const char* what) {
+    std::string s = what;
+    const auto p = s.find("error: ");
+    return p == std::string::npos ? s : s.substr(p + 7);
+  }
+
+  // ---- paths
+  // Resolves a path written in the scene; empty on failure (with a problem reported).
+  std::string AssetPath(const std::string& rel, const std::string& file, const std::string& el,
+                        const std::string& what) {
+    const fs::path p(rel);
+    if (rel.empty() || p.is_absolute()) {
+      Problem(LoadError::AssetOutsideFolder, file, el,
+              what + " '" + rel + "' must be a path relative to the scene's folder");
+      return {};
+    }
+    std::error_code ec;
+    const fs::path full = fs::weakly_canonical(folder_ / p, ec);
+    const auto mismatch = std::mismatch(folder_.begin(), folder_.end(), full.begin(), full.end());
+    if (ec || mismatch.first != folder_.end()) {
+      Problem(LoadError::AssetOutsideFolder, file, el,
+              what + " '" + rel + "' leaves the scene's folder");
+      return {};
+    }
+    if (!fs::exists(full, ec)) {
+      Problem(LoadError::AssetMissing, file, el, what + " '" + rel + "' does not exist");
+      return {};
+    }
+    if (!fs::is_regular_file(full, ec)) {
+      Problem(LoadError::AssetUnreadable, file, el, what + " '" + rel + "' is not a file");
+      return {};
+    }
+    return full.string();
+  }
+
+  // Reads the header of a PNG for its size, with the size limits checked before any decoding.
+  int Sprite(const std::string& rel, const std::string& file, const std::string& el) {
+    if (auto it = spriteIndex_.find(rel); it != spriteIndex_.end()) return it->second;
+    const std::string full = AssetPath(rel, file, el, "picture");
+    if (full.empty()) return -1;
+    std::error_code ec;
+    const auto bytes = fs::file_size(full, ec);
+    if (!ec && bytes > limits_.maxImageBytes) {
+      Problem(LoadError::AssetTooLarge, file, el, "picture '" + rel + "' is larger than allowed");
+      return -1;
+    }
+    std::ifstream in(full, std::ios::binary);
+    if (!in) {
+      Problem(LoadError::AssetUnreadable, file, el, "picture '" + rel + "' cannot be read");
+      return -1;
+    }
+    unsigned char h[24] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) {
+      Problem(LoadError::AssetCorrupt, file, el, "picture '" + rel + "' is not a PNG file");
+      return -1;
+    }
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(sig, sig + 8, h) || std::string(reinterpret_cast<char*>(h + 12), 4) != "IHDR") {
+      Problem(LoadError::AssetCorrupt, file, el, "picture '" + rel + "' is not a PNG file");
+      return -1;
+    }
+    auto be32 = [&](int o) {
+      return (uint32_t(h[o]) << 24) | (uint32_t(h[o + 1]) << 16) | (uint32_t(h[o + 2]) << 8) | h[o + 3];
+    };
+    const uint32_t w = be32(16), hgt = be32(20);
+    if (w == 0 || hgt == 0 || w > limits_.maxImageSide || hgt > limits_.maxImageSide) {
+      Problem(LoadError::AssetTooLarge, file, el,
+              "picture '" + rel + "' is " + std::to_string(w) + " x " + std::to_string(hgt) +
+                  " pixels; the most allowed is " + std::to_string(limits_.maxImageSide));
+      return -1;
+    }
+    engine_.sprites.push_back({full, {float(w), float(hgt)}});
+    const int idx = static_cast<int>(engine_.sprites.size() - 1);
+    spriteIndex_[rel] = idx;
+    return idx;
+  }
+
+  int SoundClip(const std::string& rel, const std::string& file, const std::string& el) {
+    if (auto it = soundIndex_.find(rel); it != soundIndex_.end()) return it->second;
+    const std::string full = AssetPath(rel, file, el, "sound");
+    if (full.empty()) return -1;
+    std::error_code ec;
+    if (fs::file_size(full, ec) > limits_.maxSoundBytes) {
+      Problem(LoadError::AssetTooLarge, file, el, "sound '" + rel + "' is larger than allowed");
+      return -1;
+    }
+    std::ifstream in(full, std::ios::binary);
+    char h[12] = {};
+    if (!in || !in.read(h, sizeof h) || std::string(h, 4) != "RIFF" || std::string(h + 8, 4) != "WAVE") {
+      Problem(LoadError::AssetCorrupt, file, el, "sound '" + rel + "' is not a WAV file");
+      return -1;
+    }
+    std::string error;
+    const int clip = engine_.Audio().LoadClip(full, error);
+    if (clip < 0) {
+      Problem(LoadError::AssetCorrupt, file, el, "sound '" + rel + "': " + error);
+      return -1;
+    }
+    engine_.soundClips.push_back({full, clip});
+    const int idx = static_cast<int>(engine_.soundClips.size() - 1);
+    soundIndex_[rel] = idx;
+    return idx;
+  }
+
+  // ---- values
+  bool Num(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    out = j.get<float>();
+    return true;
+  }
+  bool Vec(const json& j, Vec3& out, float fill) {
+    if (j.is_number()) {
+      out = {j.get<float>(), j.get<float>(), fill == 1 ? j.get<float>() : 0};
+      return true;
+    }
+    if (!j.is_array() || j.size() < 2 || j.size() > 3) return false;
+    for (auto& v : j)
+      if (!v.is_number()) return false;
+    out = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : fill};
+    return true;
+  }
+  bool Col(const json& j, Color& out) {
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
+    for (auto& v : j)
+      if (!v.is_number()) return false;
+    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+           j.size() == 4 ? j[3].get<float>() : 1.0f};
+    return true;
+  }
+  void Bad(const std::string& file, const std::string& el, const std::string& key,
+           const std::string& expected) {
+    Problem(LoadError::BadValue, file, el, "'" + key + "' must be " + expected);
+  }
+  void Keys(const json& j, std::initializer_list<const char*> allowed, const std::string& file,
+            const std::string& el, const std::string& where) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      bool ok = false;
+      for (const char* a : allowed) ok |= it.key() == a;
+      if (!ok) Problem(LoadError::UnknownKey, file, el, where + "unknown key '" + it.key() + "'");
+    }
+  }
+
+  // ---- the scene
+  void Scene(const json& root, const std::string& file) {
+    Keys(root, {"settings", "clips", "curves", "elements"}, file, "", "");
+    if (!root.contains("elements") || !root["elements"].is_array()) {
+      Problem(LoadError::BadStructure, file, "", "the scene needs an 'elements' list");
+      return;
+    }
+    includeStack_.insert(file);
+    Assets(root, file);
+    Elements(root["elements"], file, nullptr);
+    for (auto& p : pending_) p.resolve();
+    pending_.clear();
+    if (root.contains("settings")) Settings(root["settings"], file);
+    if (engine_.settings.count("cameraSize")) engine_.cameraOrthoSize = std::stof(engine_.settings["cameraSize"]);
+  }
+
+  void Assets(const json& root, const std::string& file) {
+    if (root.contains("clips")) {
+      if (!root["clips"].is_object()) return Bad(file, "", "clips", "an object of clips");
+      for (auto it = root["clips"].begin(); it != root["clips"].end(); ++it) ClipDef(it.key(), it.value(), file);
+    }
+    if (root.contains("curves")) {
+      if (!root["curves"].is_object()) return Bad(file, "", "curves", "an object of curves");
+      for (auto it = root["curves"].begin(); it != root["curves"].end(); ++it) CurveDef(it.key(), it.value(), file);
+    }
+  }
+
+  void ClipDef(const std::string& name, const json& j, const std::string& file) {
+    const std::string el = "clip " + name;
+    if (!j.is_object()) return Bad(file, el, name, "an object");
+    Keys(j, {"length", "loop", "tracks"}, file, el, "");
+    Clip c;
+    c.name = name;
+    if (j.contains("length") && (!Num(j["length"], c.length) || c.length < 0))
+      Bad(file, el, "length", "a number of seconds");
+    if (j.contains("loop")) {
+      if (j["loop"].is_boolean()) c.loop = j["loop"].get<bool>(); else Bad(file, el, "loop", "true or false");
+    }
+    if (!j.contains("tracks") || !j["tracks"].is_array()) return Bad(file, el, "tracks", "a list");
+    static const std::pair<const char*, ClipProp> props[] = {
+        {"pos.x", ClipProp::PosX},     {"pos.y", ClipProp::PosY},     {"rot.z", ClipProp::RotZ},
+        {"scale.x", ClipProp::ScaleX}, {"scale.y", ClipProp::ScaleY}, {"color.r", ClipProp::ColorR},
+        {"color.g", ClipProp::ColorG}, {"color.b", ClipProp::ColorB}, {"color.a", ClipProp::ColorA},
+        {"fill", ClipProp::Fill},      {"active", ClipProp::Active}};
+    for (auto& t : j["tracks"]) {
+      if (!t.is_object() || !t.contains("prop") || !t.contains("keys") || !t["keys"].is_array()) {
+        Bad(file, el, "tracks", "a list of {path, prop, keys}");
+        continue;
+      }
+      Keys(t, {"path", "prop", "keys"}, file, el, "track: ");
+      ClipTrack tr;
+      tr.path = t.value("path", "");
+      bool found = false;
+      for (auto& [n, p] : props)
+        if (t["prop"] == n) tr.prop = p, found = true;
+      if (!found) {
+        Bad(file, el, "prop", "one of pos.x, pos.y, rot.z, scale.x, scale.y, color.r/g/b/a, fill, active");
+        continue;
+      }
+      for (auto& k : t["keys"]) {
+        if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !(k[1].is_number() || k[1].is_boolean())) {
+          Bad(file, el, "keys", "a list of [time, value] pairs");
+          break;
+        }
+        tr.keys.push_back({k[0].get<float>(), k[1].is_boolean() ? (k[1].get<bool>() ? 1.0f : 0.0f) : k[1].get<float>()});
+      }
+      std::sort(tr.keys.begin(), tr.keys.end(), [](auto& a, auto& b) { return a.time < b.time; });
+      c.tracks.push_back(std::move(tr));
+    }
+    engine_.clips[name] = std::move(c);
+  }
+
+  void CurveDef(const std::string& name, const json& j, const std::string& file) {
+    Curve c;
+    if (!j.is_array()) return Bad(file, "curve " + name, name, "a list of [time, value, in, out] keys");
+    for (auto& k : j) {
+      if (!k.is_array() || (k.size() != 2 && k.size() != 4)) return Bad(file, "curve " + name, name, "a list of [time, value, in, out] keys");
+      for (auto& v : k)
+        if (!v.is_number()) return Bad(file, "curve " + name, name, "a list of numbers");
+      c.keys.push_back({k[0].get<float>(), k[1].get<float>(), k.size() == 4 ? k[2].get<float>() : 0.0f,
+                        k.size() == 4 ? k[3].get<float>() : 0.0f});
+    }
+    std::sort(c.keys.begin(), c.keys.end(), [](auto& a, auto& b) { return a.time < b.time; });
+    engine_.curves[name] = std::move(c);
+  }
+
+  void Elements(const json& list, const std::string& file, Element* parent) {
+    if (!list.is_array()) return Bad(file, parent ? parent->Name() : "", "children", "a list of elements");
+    for (const json& j : list) {
+      if (j.is_object() && j.contains("include")) {
+        Include(j, file, parent);
+        continue;
+      }
+      ElementDef(j, file, parent);
+    }
+  }
+
+  void Include(const json& j, const std::string& file, Element* parent) {
+    const std::string where = parent ? parent->Name() : "";
+    if (!j["include"].is_string() || j.size() != 1)
+      return Bad(file, where, "include", "the only key, with a file name");
+    const std::string rel = j["include"].get<std::string>();
+    const std::string full = AssetPath(rel, file, where, "included file");
+    if (full.empty()) return;
+    if (includeStack_.count(rel)) {
+      Problem(LoadError::IncludeCycle, file, where, "'" + rel + "' includes itself");
+      return;
+    }
+    std::string text;
+    bool tooLarge = false;
+    if (!ReadFile(full, text, limits_.maxSceneBytes, tooLarge)) {
+      Problem(tooLarge ? LoadError::AssetTooLarge : LoadError::FileUnreadable, rel, "",
+              tooLarge ? "the file is larger than allowed" : "cannot read the file");
+      return;
+    }
+    const json* doc = Parse(text, rel);
+    if (!doc) return;
+    Keys(*doc, {"clips", "curves", "elements"}, rel, "", "");
+    if (!doc->contains("elements")) {
+      Problem(LoadError::BadStructure, rel, "", "an included file needs an 'elements' list");
+      return;
+    }
+    includeStack_.insert(rel);
+    Assets(*doc, rel);
+    Elements((*doc)["elements"], rel, parent);
+    includeStack_.erase(rel);
+  }
+
+  void ElementDef(const json& j, const std::string& file, Element* parent) {
+    if (!j.is_object() || !j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty()) {
+      Problem(LoadError::MissingName, file, parent ? "a child of " + parent->Name() : "",
+              "every element needs a \"name\"");
+      return;
+    }
+    const std::string name = j["name"].get<std::string>();
+    if (engine_.Find(name)) {
+      Problem(LoadError::DuplicateName, file, name, "the name '" + name + "' is used twice");
+      return;
+    }
+    Keys(j, {"name", "active", "pos", "scale", "rot", "size", "image", "caption", "button", "toggle",
+             "slider", "animator", "sound", "behaviours", "children"},
+         file, name, "");
+    Element& e = engine_.CreateElement(name, parent);
+    if (j.contains("active")) {
+      if (j["active"].is_boolean()) e.SetActiveQuiet(j["active"].get<bool>()); else Bad(file, name, "active", "true or false");
+    }
+    if (j.contains("pos") && !Vec(j["pos"], e.position, 0)) Bad(file, name, "pos", "[x, y] or [x, y, z]");
+    if (j.contains("scale") && !Vec(j["scale"], e.scale, 1)) Bad(file, name, "scale", "a number or [x, y(, z)]");
+    if (j.contains("rot")) {
+      float z;
+      if (Num(j["rot"], z)) e.rotation.z = z;
+      else if (!Vec(j["rot"], e.rotation, 0)) Bad(file, name, "rot", "degrees or [x, y, z]");
+    }
+    if (j.contains("size")) {
+      Vec3 s;
+      if (!Vec(j["size"], s, 0) || s.x < 0 || s.y < 0) Bad(file, name, "size", "[width, height]");
+      e.size = {s.x, s.y};
+    }
+    if (j.contains("image")) ImageDef(j["image"], e, file);
+    if (j.contains("caption")) CaptionDef(j["caption"], e, file);
+    if (j.contains("button")) ButtonDef(j["button"], e, file);
+    if (j.contains("toggle")) ToggleDef(j["toggle"], e, file);
+    if (j.contains("slider")) SliderDef(j["slider"], e, file);
+    if (j.contains("animator")) AnimatorDef(j["animator"], e, file);
+    if (j.contains("sound")) SoundDef(j["sound"], e, file);
+    if (j.contains("behaviours")) BehavioursDef(j["behaviours"], e, file);
+    if (j.contains("children")) Elements(j["children"], file, &e);
+  }
+
+  void ImageDef(const json& j, Element& e, const std::string& file) {
+    const std::string& n = e.Name();
+    if (!j.is_object()) return Bad(file, n, "image", "an object");
+    Keys(j, {"sprite", "color", "fill", "amount", "tap"}, file, n, "image: ");
+    e.image = std::make_unique<Image>();
+    Image& img = *e.image;
+    if (j.contains("sprite")) {
+      if (!j["sprite"].is_string()) Bad(file, n, "sprite", "a picture's path");
+      else {
+        img.sprite = Sprite(j["sprite"].get<std::string>(), file, n);
+        if (img.sprite >= 0) img.nativeSize = engine_.sprites[img.sprite].nativeSize;
+      }
+    }
+    if (j.contains("color") && !Col(j["color"], img.color)) Bad(file, n, "color", "[r, g, b(, a)] in 0..1");
+    if (j.contains("fill")) {
+      const std::string f = j["fill"].is_string() ? j["fill"].get<std::string>() : "";
+      if (f == "none") img.fill = FillMethod::None;
+      else if (f == "radial") img.fill = FillMethod::Radial360;
+      else if (f == "horizontal") img.fill = FillMethod::Horizontal;
+      else if (f == "vertical") img.fill = FillMethod::Vertical;
+      else Bad(file, n, "fill", "none, radial, horizontal or vertical");
+    }
+    if (j.contains("amount") && !Num(j["amount"], img.fillAmount)) Bad(file, n, "amount", "a number in 0..1");
+    if (j.contains("tap")) img.tapTarget = j["tap"].is_boolean() && j["tap"].get<bool>();
+    if (e.size.x == 0 && e.size.y == 0) e.size = img.nativeSize;
+  }
+
+  void CaptionDef(const json& j, Element& e, const std::string& file) {
+    const std::string& n = e.Name();
+    if (!j.is_object()) return Bad(file, n, "caption", "an object");
+    Keys(j, {"text", "color", "size", "align", "bold", "tap"}, file, n, "caption: ");
+    e.caption = std::make_unique<Caption>();
+    Caption& c = *e.caption;
+    if (j.contains("text")) {
+      if (j["text"].is_string()) c.text = j["text"].get<std::string>(); else Bad(file, n, "text", "a string");
+    }
+    if (j.contains("color") && !Col(j["color"], c.color)) Bad(file, n, "color", "[r, g, b(, a)] in 0..1");
+    if (j.contains("size") && (!Num(j["size"], c.fontSize) || c.fontSize <= 0)) Bad(file, n, "size", "a font size in pixels");
+    if (j.contains("align")) {
+      const std::string a = j["align"].is_string() ? j["align"].get<std::string>() : "";
+      if (a == "left") c.align = Align::Left;
+      else if (a == "center") c.align = Align::Center;
+      else if (a == "right") c.align = Align::Right;
+      else Bad(file, n, "align", "left, center or right");
+    }
+    if (j.contains("bold")) c.bold = j["bold"].is_boolean() && j["bold"].get<bool>();
+    if (j.contains("tap")) c.tapTarget = j["tap"].is_boolean() && j["tap"].get<bool>();
+    if (e.size.x <= 0 || e.size.y <= 0)
+      Problem(LoadError::BadValue, file, n, "a caption needs a 'size' [width, height] for its box");
+  }
+
+  void ButtonDef(const json& j, Element& e, const std::string& file) {
+    const std::string& n = e.Name();
+    if (!j.is_object()) return Bad(file, n, "button", "an object");
+    Keys(j, {"interactable", "onClick"}, file, n, "button: ");
+    e.button = std::make_unique<Button>(e);
+    if (j.contains("interactable")) e.button->SetInteractableQuiet(j["interactable"].is_boolean() && j["interactable"].get<bool>());
+    if (j.contains("onClick")) Bindings(j["onClick"], e, file, e.button->SceneListeners(), OpArg::Kind::None);
+  }
+
+  void ToggleDef(const json& j, Element& e, const std::string& file) {
+    const std::string& n = e.Name();
+    if (!j.is_object()) return Bad(file, n, "toggle", "an object");
+    Keys(j, {"on", "graphic", "interactable", "onChange"}, file, n, "toggle: ");
+    e.toggle = std::make_unique<Toggle>(e);
+    Toggle* t = e.toggle.get();
+    const bool on = j.value("on", false);
+    if (j.contains("graphic")) RefLater(j["graphic"], file, n, [t, on](Element* g) { t->graphic = g; t->SetIsOnWithoutNotify(on); });
+    else t->SetIsOnWithoutNotify(on);
+    if (j.contains("interactable")) t->SetInteractableQuiet(j["interactable"].is_boolean() && j["interactable"].get<bool>());
+    if (j.contains("onChange")) Bindings(j["onChange"], e, file, t->SceneListeners(), OpArg::Kind::Bool);
+  }
+
+  void SliderDef(const json& j, Element& e, const std::string& file) {
+    const std::string& n = e.Name();
+    if (!j.is_object()) return Bad(file, n, "slider", "an object");
+    Keys(j, {"min", "max", "whole", "value", "fill", "handle", "interactable", "onChange"}, file, n, "slider: ");
+    e.slider = std::make_unique<Slider>(e);
+    Slider* s = e.slider.get();
+    if (j.contains("min") && !Num(j["min"], s->min)) Bad(file, n, "min", "a number");
+    if (j.contains("max") && !Num(j["max"], s->max)) Bad(file, n, "max", "a number");
+    if (s->max < s->min) Bad(file, n, "max", "at least min");
+    s->wholeNumbers = j.value("whole", false);
+    float v = s->min;
+    if (j.contains("value") && !Num(j["value"], v)) Bad(file, n, "value", "a number");
+    if (j.contains("interactable")) s->SetInteractableQuiet(j["interactable"].is_boolean() && j["interactable"].get<bool>());
+    if (j.contains("fill")) RefLater(j["fill"], file, n, [s](Element* f) { s->fillElement = f; s->ApplyVisuals(); });
+    if (j.contains("handle")) RefLater(j["handle"], file, n, [s](Element* h) { s->handle = h; s->ApplyVisuals(); });
+    s->SetValueWithoutNotify(v);
+    if (j.contains("onChange")) Bindings(j["onChange"], e, file, s->SceneListeners(), OpArg::Kind::Float);
+  }
+
+  void AnimatorDef(const json& j, Element& e, const std::string& file) {
+    const std::string& n = e.Name();
+    if (!j.is_object() || !j.contains("clip") || !j["clip"].is_string()) return Bad(file, n, "animator", "an object with a 'clip' name");
+    Keys(j, {"clip", "enabled"}, file, n, "animator: ");
+    e.animator = std::make_unique<Animator>(e);
+    Animator* a = e.animator.get();
+    if (j.contains("enabled")) a->SetEnabledQuiet(j["enabled"].is_boolean() && j["enabled"].get<bool>());
+    const std::string clip = j["clip"].get<std::string>();
+    Element* owner = &e;
+    pending_.push_back({[this, a, clip, owner, file] {
+      auto it = engine_.clips.find(clip);
+      if (it == engine_.clips.end()) {
+        Problem(LoadError::UnknownClip, file, owner->Name(), "animator: no clip named '" + clip + "'");
+        return;
+      }
+      a->clip = &it->second;
+      for (const ClipTrack& t : it->second.tracks) {
+        Element* target = ByPath(owner, t.path);
+        if (!target) Problem(LoadError::UnknownElement, file, owner->Name(), "clip '" + clip + "': no child at path '" + t.path + "'");
+        a->targets.push_back(target);
+      }
+    }});
+  }
+
+  static Element* ByPath(Element* e, const std::string& path) {
+    std::stringstream ss(path);
+    std::string part;
+    while (e && std::getline(ss, part, '/')) {
+      if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos) return nullptr;
+      e = e->Child(std::stoul(part));
+    }
+    return e;
+  }
+
+  void SoundDef(const json& j, Element& e, const std::string& file) {
+    const std::string& n = e.Name();
+    if (!j.is_object() || !j.contains("clip") || !j["clip"].is_string()) return Bad(file, n, "sound", "an object with a 'clip' path");
+    Keys(j, {"clip", "loop", "volume", "playOnLoad"}, file, n, "sound: ");
+    e.sound = std::make_unique<SoundSource>(e);
+    e.sound->clip = SoundClip(j["clip"].get<std::string>(), file, n);
+    e.sound->loop = j.value("loop", false);
+    e.sound->playOnLoad = j.value("playOnLoad", false);
+    if (j.contains("volume") && (!Num(j["volume"], e.sound->volume) || e.sound->volume < 0 || e.sound->volume > 1))
+      Bad(file, n, "volume", "a number in 0..1");
+  }
+
+  void BehavioursDef(const json& list, Element& e, const std::string& file) {
+    const std::string& n = e.Name();
+    if (!list.is_array()) return Bad(file, n, "behaviours", "a list");
+    for (const json& b : list) {
+      if (!b.is_object() || !b.contains("type") || !b["type"].is_string()) {
+        Bad(file, n, "behaviours", "a list of {type, fields}");
+        continue;
+      }
+      Keys(b, {"type", "fields"}, file, n, "behaviour: ");
+      const std::string type = b["type"].get<std::string>();
+      const TypeInfo* info = types_.Find(type);
+      if (!info) {
+        Problem(LoadError::UnknownType, file, n, "no behaviour type named '" + type + "'");
+        continue;
+      }
+      Behaviour* beh = info->create();
+      e.behaviours.emplace_back(beh);
+      engine_.AttachBehaviour(*beh, e);
+      static const json empty = json::object();
+      const json& fields = b.contains("fields") ? b["fields"] : empty;
+      if (!fields.is_object()) {
+        Bad(file, n, "fields", "an object");
+        continue;
+      }
+      for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const FieldDesc* f = info->Field(it.key());
+        if (!f || IsCodeOnly(f->kind))
+          Problem(LoadError::UnknownKey, file, n, type + ": no field named '" + it.key() + "' is set in the scene");
+      }
+      for (const FieldDesc& f : info->fields) {
+        if (IsCodeOnly(f.kind)) continue;
+        const json* v = fields.contains(f.name) ? &fields[f.name] : nullptr;
+        pending_.push_back({[this, &f, beh, v, file, n, type] { BindField(f, *beh, v, file, n + ": " + type); }});
+      }
+    }
+  }
+
+  // ---- deferred references
+  void RefLater(const json& j, const std::string& file, const std::string& el, std::function<void(Element*)> set) {
+    if (!j.is_string()) return Bad(file, el, "reference", "an element name");
+    const std::string target = j.get<std::string>();
+    pending_.push_back({[this, target, file, el, set] {
+      Element* t = engine_.Find(target);
+      if (!t) Problem(LoadError::UnknownElement, file, el, "no element named '" + target + "'");
+      else set(t);
+    }});
+  }
+
+  Behaviour* UniqueBehaviour(const TypeInfo& t, int& count) {
+    Behaviour* found = nullptr;
+    count = 0;
+    for (auto& e : engine_.Elements())
+      for (auto& b : e->behaviours)
+        if (&b->Type() == &t) found = b.get(), ++count;
+    return found;
+  }
+
+  void Bindings(const json& list, Element& e, const std::string& file, std::vector<SceneBinding>& out,
+                OpArg::Kind eventValue) {
+    const std::string& n = e.Name();
+    if (!list.is_array()) return Bad(file, n, "bindings", "a list");
+    out.reserve(list.size());
+    for (const json& b : list) {
+      out.emplace_back();
+      SceneBinding* sb = &out.back();
+      if (b.is_object() && (b.contains("show") || b.contains("hide")) && b.size() == 1) {
+        const bool show = b.contains("show");
+        sb->kind = show ? SceneBinding::Kind::Show : SceneBinding::Kind::Hide;
+        const json& target = show ? b["show"] : b["hide"];
+        sb->text = std::string(show ? "show " : "hide ") + (target.is_string() ? target.get<std::string>() : "?");
+        RefLater(target, file, n, [sb](Element* t) { sb->element = t; });
+        continue;
+      }
+      if (!b.is_object() || !b.contains("call") || !b["call"].is_string()) {
+        Bad(file, n, "binding", "{\"call\": \"Type.Operation\"} or {\"show\"|\"hide\": \"Element\"}");
+        continue;
+      }
+      Keys(b, {"call", "target", "arg"}, file, n, "binding: ");
+      const std::string call = b["call"].get<std::string>();
+      sb->text = call;
+      const json target = b.value("target", json());
+      const json arg = b.value("arg", json());
+      pending_.push_back({[this, sb, call, target, arg, file, n, eventValue] {
+        ResolveCall(*sb, call, target, arg, file, n, eventValue);
+      }});
+    }
+  }
+
+  void ResolveCall(SceneBinding& sb, const std::string& call, const json& target, const json& arg,
+                   const std::string& file, const std::string& n, OpArg::Kind eventValue) {
+    const auto dot = call.find('.');
+    const TypeInfo* t = dot == std::string::npos ? nullptr : types_.Find(call.substr(0, dot));
+    const OpDesc* op = t ? t->Op(call.substr(dot + 1)) : nullptr;
+    if (!op) {
+      Problem(LoadError::UnknownOperation, file, n, "no operation '" + call + "'");
+      return;
+    }
+    Behaviour* beh = nullptr;
+    if (target.is_string()) {
+      Element* te = engine_.Find(target.get<std::string>());
+      if (te)
+        for (auto& b : te->behaviours)
+          if (&b->Type() == t) beh = b.get();
+      if (!beh) {
+        Problem(LoadError::UnknownElement, file, n, "'" + call + "': element '" + target.get<std::string>() + "' has no " + t->name);
+        return;
+      }
+    } else {
+      int count = 0;
+      beh = UniqueBehaviour(*t, count);
+      if (count != 1) {
+        Problem(LoadError::UnknownElement, file, n, "'" + call + "': the scene has " + std::to_string(count) + " " + t->name +
+                                                        (count ? "s; name one with \"target\"" : ""));
+        return;
+      }
+    }
+    sb.target = beh;
+    sb.op = op;
+    sb.arg.kind = op->arg;
+    if (op->arg == OpArg::Kind::None) {
+      if (!arg.is_null()) Problem(LoadError::BadArgument, file, n, "'" + call + "' takes no argument");
+      return;
+    }
+    if (arg.is_null()) {
+      if (eventValue == op->arg) sb.passValue = true;  // a toggle or slider passes its new value
+      else Problem(LoadError::BadArgument, file, n, "'" + call + "' needs an argument");
+      return;
+    }
+    const bool ok = (op->arg == OpArg::Kind::Int && arg.is_number_integer()) ||
+                    (op->arg == OpArg::Kind::Bool && arg.is_boolean()) ||
+                    (op->arg == OpArg::Kind::Float && arg.is_number());
+    if (!ok) {
+      Problem(LoadError::BadArgument, file, n, "'" + call + "' needs a" + (op->arg == OpArg::Kind::Int ? "n integer" : op->arg == OpArg::Kind::Bool ? " true or false" : " number") + " argument");
+      return;
+    }
+    if (op->arg == OpArg::Kind::Int) sb.arg.i = arg.get<int>();
+    if (op->arg == OpArg::Kind::Bool) sb.arg.b = arg.get<bool>();
+    if (op->arg == OpArg::Kind::Float) sb.arg.f = arg.get<float>();
+  }
+
+  // ---- behaviour fields
+  bool HasComponent(const Element& e, FieldKind k) {
+    switch (k) {
+      case FieldKind::Image: case FieldKind::ImageList: return e.image != nullptr;
+      case FieldKind::Caption: case FieldKind::CaptionList: return e.caption != nullptr;
+      case FieldKind::Button: return e.button != nullptr;
+      case FieldKind::Slider: return e.slider != nullptr;
+      case FieldKind::Toggle: return e.toggle != nullptr;
+      case FieldKind::Animator: case FieldKind::AnimatorList: return e.animator != nullptr;
+      case FieldKind::Sound: return e.sound != nullptr;
+      default: return true;
+    }
+  }
+  static const char* ComponentName(FieldKind k) {
+    switch (k) {
+      case FieldKind::Image: case FieldKind::ImageList: return "an image";
+      case FieldKind::Caption: case FieldKind::CaptionList: return "a caption";
+      case FieldKind::Button: return "a button";
+      case FieldKind::Slider: return "a slider";
+      case FieldKind::Toggle: return "a toggle";
+      case FieldKind::Animator: case FieldKind::AnimatorList: return "an animator";
+      case FieldKind::Sound: return "a sound source";
+      default: return "the right component";
+    }
+  }
+  static void Store(FieldKind k, void* m, Element* e) {
+    switch (k) {
+      case FieldKind::Element: case FieldKind::Point: *static_cast<Element**>(m) = e; break;
+      case FieldKind::Image: *static_cast<Image**>(m) = e ? e->image.get() : nullptr; break;
+      case FieldKind::Caption: *static_cast<Caption**>(m) = e ? e->caption.get() : nullptr; break;
+      case FieldKind::Button: *static_cast<Button**>(m) = e ? e->button.get() : nullptr; break;
+      case FieldKind::Slider: *static_cast<Slider**>(m) = e ? e->slider.get() : nullptr; break;
+      case FieldKind::Toggle: *static_cast<Toggle**>(m) = e ? e->toggle.get() : nullptr; break;
+      case FieldKind::Animator: *static_cast<Animator**>(m) = e ? e->animator.get() : nullptr; break;
+      case FieldKind::Sound: *static_cast<SoundSource**>(m) = e ? e->sound.get() : nullptr; break;
+      case FieldKind::ElementList: case FieldKind::PointList: static_cast<std::vector<Element*>*>(m)->push_back(e); break;
+      case FieldKind::ImageList: static_cast<std::vector<Image*>*>(m)->push_back(e->image.get()); break;
+      case FieldKind::CaptionList: static_cast<std::vector<Caption*>*>(m)->push_back(e->caption.get()); break;
+      case FieldKind::AnimatorList: static_cast<std::vector<Animator*>*>(m)->push_back(e->animator.get()); break;
+      default: break;
+    }
+  }
+
+  void BindField(const FieldDesc& f, Behaviour& b, const json* v, const std::string& file, const std::string& where) {
+    void* m = f.access(b);
+    const std::string fname = std::string("field '") + f.name + "'";
+    if (IsReference(f.kind)) {
+      if (v && v->is_null()) {
+        if (!f.optional) Problem(LoadError::UnboundField, file, where, fname + " may not be left unset");
+        return;
+      }
+      if (v && !v->is_string()) return Bad(file, where, f.name, "an element name");
+      const std::string target = v ? v->get<std::string>() : f.name;
+      Element* e = engine_.Find(target);
+      if (!e) {
+        if (!f.optional || v)
+          Problem(LoadError::UnboundField, file, where, fname + ": no element named '" + target + "'");
+        return;
+      }
+      if (f.kind == FieldKind::Behaviour) {
+        bool ok = false;
+        for (auto& cand : e->behaviours)
+          if (!ok) ok = f.assignBehaviour(m, cand.get());
+        if (!ok) Problem(LoadError::WrongComponent, file, where, fname + ": element '" + target + "' has no behaviour of the type needed");
+        return;
+      }
+      if (!HasComponent(*e, f.kind)) {
+        Problem(LoadError::WrongComponent, file, where, fname + ": element '" + target + "' has no " + std::string(ComponentName(f.kind)).substr(std::string(ComponentName(f.kind)).find(' ') + 1));
+        return;
+      }
+      Store(f.kind, m, e);
+      return;
+    }
+    if (!v) {
+      if (!f.optional) Problem(LoadError::UnboundField, file, where, fname + " is not set");
+      return;
+    }
+    if (IsReferenceList(f.kind)) {
+      if (!v->is_array()) return Bad(file, where, f.name, "a list of element names");
+      for (const json& item : *v) {
+        Element* e = item.is_string() ? engine_.Find(item.get<std::string>()) : nullptr;
+        if (!e) {
+          Problem(LoadError::UnboundField, file, where, fname + ": no element named '" + (item.is_string() ? item.get<std::string>() : item.dump()) + "'");
+          continue;
+        }
+        if (!HasComponent(*e, f.kind)) {
+          Problem(LoadError::WrongComponent, file, where, fname + ": element '" + e->Name() + "' has no " + std::string(ComponentName(f.kind)).substr(std::string(ComponentName(f.kind)).find(' ') + 1));
+          continue;
+        }
+        Store(f.kind, m, e);
+      }
+      CheckCount(f, v->size(), file, where);
+      return;
+    }
+    Value(f, m, *v, file, where);
+  }
+
+  void CheckCount(const FieldDesc& f, size_t n, const std::string& file, const std::string& where) {
+    if (static_cast<int>(n) < f.minCount)
+      Problem(LoadError::ListTooShort, file, where, std::string("field '") + f.name + "' has " + std::to_string(n) +
+                                                        " entries; the story needs " + std::to_string(f.minCount));
+  }
+
+  void Value(const FieldDesc& f, void* m, const json& v, const std::string& file, const std::string& where) {
+    switch (f.kind) {
+      case FieldKind::Float:
+        if (!Num(v, *static_cast<float*>(m))) Bad(file, where, f.name, "a number");
+        break;
+      case FieldKind::Int:
+        if (v.is_number_integer()) *static_cast<int*>(m) = v.get<int>(); else Bad(file, where, f.name, "an integer");
+        break;
+      case FieldKind::Bool:
+        if (v.is_boolean()) *static_cast<bool*>(m) = v.get<bool>(); else Bad(file, where, f.name, "true or false");
+        break;
+      case FieldKind::Color:
+        if (!Col(v, *static_cast<Color*>(m))) Bad(file, where, f.name, "[r, g, b(, a)] in 0..1");
+        break;
+      case FieldKind::Vec3:
+        if (!Vec(v, *static_cast<Vec3*>(m), 0)) Bad(file, where, f.name, "[x, y(, z)]");
+        break;
+      case FieldKind::String:
+        if (v.is_string()) *static_cast<std::string*>(m) = v.get<std::string>(); else Bad(file, where, f.name, "a string");
+        break;
+      case FieldKind::Curve: {
+        auto it = v.is_string() ? engine_.curves.find(v.get<std::string>()) : engine_.curves.end();
+        if (it == engine_.curves.end()) Problem(LoadError::UnknownClip, file, where, std::string("field '") + f.name + "': no curve named " + v.dump());
+        else *static_cast<const Curve**>(m) = &it->second;
+        break;
+      }
+      case FieldKind::ColorList: case FieldKind::Vec3List: case FieldKind::IntList: {
+        if (!v.is_array()) return Bad(file, where, f.name, "a list");
+        for (const json& item : v) {
+          bool ok = true;
+          if (f.kind == FieldKind::ColorList) { Color c; ok = Col(item, c); if (ok) static_cast<std::vector<Color>*>(m)->push_back(c); }
+          if (f.kind == FieldKind::Vec3List) { Vec3 p; ok = Vec(item, p, 0); if (ok) static_cast<std::vector<Vec3>*>(m)->push_back(p); }
+          if (f.kind == FieldKind::IntList) { ok = item.is_number_integer(); if (ok) static_cast<std::vector<int>*>(m)->push_back(item.get<int>()); }
+          if (!ok) { Bad(file, where, f.name, "a list of values of one kind"); break; }
+        }
+        CheckCount(f, v.size(), file, where);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  // ---- settings
+  void Settings(const json& s, const std::string& file) {
+    if (!s.is_object()) return Bad(file, "settings", "settings", "an object");
+    for (auto it = s.begin(); it != s.end(); ++it) {
+      const std::string& k = it.key();
+      const json& v = it.value();
+      if (k == "defaultButtons") {
+        if (!v.is_array()) { Bad(file, "settings", k, "a list of element names"); continue; }
+        for (auto& n : v) {
+          Element* e = n.is_string() ? engine_.Find(n.get<std::string>()) : nullptr;
+          if (!e) Problem(LoadError::UnknownElement, file, "settings", "defaultButtons: no element named " + n.dump());
+          else if (!e->button) Problem(LoadError::WrongComponent, file, "settings", "defaultButtons: '" + e->Name() + "' has no button");
+          else engine_.defaultButtons.push_back(e);
+        }
+      } else if (k == "escape") {
+        std::vector<SceneBinding> one;
+        json list = json::array({v});
+        Bindings(list, engine_.Root(), file, one, OpArg::Kind::None);
+        for (auto& p : pending_) p.resolve();  // resolve the escape binding now
+        pending_.clear();
+        if (!one.empty()) engine_.escapeBinding = one.front();
+      } else if (v.is_object()) {
+        for (auto jt = v.begin(); jt != v.end(); ++jt)
+          engine_.settings[k + "." + jt.key()] = jt.value().is_string() ? jt.value().get<std::string>() : jt.value().dump();
+      } else {
+        engine_.settings[k] = v.is_string() ? v.get<std::string>() : v.dump();
+      }
+    }
+  }
+
+  Engine& engine_;
+  const TypeRegistry& types_;
+  LoadLimits limits_;
+  fs::path folder_;
+  std::vector<std::unique_ptr<json>> docs_;  // kept alive while deferred steps read them
+  std::vector<PendingRef> pending_;
+  std::vector<LoadProblem> problems_;
+  std::map<std::string, int> spriteIndex_, soundIndex_;
+  std::set<std::string> includeStack_;
+};
+
+}  // namespace
+
+std::vector<LoadProblem> LoadSceneText(const std::string& text, const std::string& name,
+                                       const std::string& folder, Engine& engine,
+                                       const TypeRegistry& types, const LoadLimits& limits) {
+  engine.Clear();
+  return Loader(engine, types, limits).Run(text, name, folder);
+}
+
+std::vector<LoadProblem> LoadScene(const std::string& path, Engine& engine,
+                                   const TypeRegistry& types, const LoadLimits& limits) {
+  engine.Clear();
+  std::string text;
+  bool tooLarge = false;
+  if (!ReadFile(path, text, limits.maxSceneBytes, tooLarge))
+    return {{tooLarge ? LoadError::AssetTooLarge : LoadError::FileUnreadable, path, "",
+             tooLarge ? "the scene file is larger than allowed" : "cannot read the scene file"}};
+  fs::path folder = fs::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  return Loader(engine, types, limits).Run(text, path, folder);
+}
+
+Element* ResolveElementName(Engine& engine, const std::string& name) {
+  if (Element* e = engine.Find(name)) return e;
+  std::string field = name;
+  int index = -1;
+  if (auto lb = name.find('['); lb != std::string::npos && name.back() == ']') {
+    field = name.substr(0, lb);
+    const std::string idx = name.substr(lb + 1, name.size() - lb - 2);
+    if (idx.empty() || idx.find_first_not_of("0123456789") != std::string::npos) return nullptr;
+    index = std::stoi(idx);
+  }
+  for (auto& e : engine.Elements())
+    for (auto& b : e->behaviours) {
+      const FieldDesc* f = b->Type().Field(field);
+      if (!f) continue;
+      void* m = f->access(*b);
+      auto fromComponent = [&](auto* c) -> Element* {
+        if (!c) return nullptr;
+        for (auto& cand : engine.Elements())
+          if (cand->image.get() == (void*)c || cand->caption.get() == (void*)c || cand->button.get() == (void*)c ||
+              cand->slider.get() == (void*)c || cand->toggle.get() == (void*)c || cand->animator.get() == (void*)c ||
+              cand->sound.get() == (void*)c)
+            return cand.get();
+        return nullptr;
+      };
+      if (index < 0) {
+        switch (f->kind) {
+          case FieldKind::Element: case FieldKind::Point: return *static_cast<Element**>(m);
+          case FieldKind::Image: return fromComponent(*static_cast<Image**>(m));
+          case FieldKind::Caption: return fromComponent(*static_cast<Caption**>(m));
+          case FieldKind::Button: return fromComponent(*static_cast<Button**>(m));
+          case FieldKind::Slider: return fromComponent(*static_cast<Slider**>(m));
+          case FieldKind::Toggle: return fromComponent(*static_cast<Toggle**>(m));
+          case FieldKind::Animator: return fromComponent(*static_cast<Animator**>(m));
+          case FieldKind::Sound: return fromComponent(*static_cast<SoundSource**>(m));
+          default: return nullptr;
+        }
+      }
+      auto at = [&](auto& vec) -> decltype(vec[0]) { return vec[static_cast<size_t>(index)]; };
+      switch (f->kind) {
+        case FieldKind::ElementList: case FieldKind::PointList: {
+          auto& v = *static_cast<std::vector<Element*>*>(m);
+          return index < static_cast<int>(v.size()) ? at(v) : nullptr;
+        }
+        case FieldKind::ImageList: {
+          auto& v = *static_cast<std::vector<Image*>*>(m);
+          return index < static_cast<int>(v.size()) ? fromComponent(at(v)) : nullptr;
+        }
+        case FieldKind::CaptionList: {
+          auto& v = *static_cast<std::vector<Caption*>*>(m);
+          return index < static_cast<int>(v.size()) ? fromComponent(at(v)) : nullptr;
+        }
+        case FieldKind::AnimatorList: {
+          auto& v = *static_cast<std::vector<Animator*>*>(m);
+          return index < static_cast<int>(v.size()) ? fromComponent(at(v)) : nullptr;
+        }
+        default: return nullptr;
+      }
+    }
+  return nullptr;
+}
+
+}  // namespace ss
