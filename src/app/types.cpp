@@ -1,5 +1,6 @@
 // Every behaviour type a scene may attach.
 #include "app/session.hpp"
+#include "frame/game_manager.hpp"
 #include "sound/sounds_manager.hpp"
 
 namespace ss {
@@ -7,6 +8,7 @@ namespace ss {
 const TypeRegistry& StoryTypes() {
   static const TypeRegistry registry = [] {
     TypeRegistry r;
+    r.Add(GameManager::StaticType());
     r.Add(SoundsManager::StaticType());
     return r;
   }();

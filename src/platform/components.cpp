@@ -26,6 +26,12 @@ void Button::RemoveAllListeners() {
   code_.clear();
 }
 
+void Button::SetListener(std::string label, std::function<void()> run) {
+  element_.GetEngine().GetTrace().Listener(element_.Name(), "set", label);
+  code_.clear();
+  code_.push_back({std::move(label), std::move(run)});
+}
+
 void Button::Click() {
   // The listeners present now all run, whatever they do to the lists.
   const std::vector<SceneBinding> scene = scene_;

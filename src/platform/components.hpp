@@ -37,6 +37,7 @@ struct SceneBinding {
 enum class FillMethod : uint8_t { None, Radial360, Horizontal, Vertical };
 
 struct Image {
+  Element* owner = nullptr;  // the element that carries it
   int sprite = -1;  // index into the scene's sprite table; -1 draws a plain rectangle
   Color color;
   FillMethod fill = FillMethod::None;
@@ -48,8 +49,12 @@ struct Image {
 enum class Align : uint8_t { Left, Center, Right };
 
 struct Caption {
+  Element* owner = nullptr;
   std::string text;
-  Color color{0, 0, 0, 1};
+  // The text is drawn in ink x color: ink is the caption's own colour, set in the scene, and
+  // color the tint that code fades and flashes, as an image's colour tints its picture.
+  Color ink{1, 1, 1, 1};
+  Color color{1, 1, 1, 1};
   float fontSize = 48;
   Align align = Align::Center;
   bool bold = false;
@@ -71,6 +76,8 @@ class Button {
   void AddListener(std::string label, std::function<void()> run);
   // Removes every listener that code added; those bound in the scene stay.
   void RemoveAllListeners();
+  // Both of the above in one step: the code listeners become just this one.
+  void SetListener(std::string label, std::function<void()> run);
   const std::vector<CodeListener>& CodeListeners() const { return code_; }
   std::vector<SceneBinding>& SceneListeners() { return scene_; }
   // Runs every listener present when the click arrived, scene ones first, in the order added.

@@ -93,8 +93,10 @@ struct Builder {
 
   void Text(const Element& e, const Affine& m) {
     const ss::Caption& cap = *e.caption;
-    if (cap.text.empty() || cap.color.a <= 0) return;
-    out.texts.push_back({cap.text, m, e.size, cap.color, cap.fontSize, cap.align, cap.bold});
+    const Color c{cap.ink.r * cap.color.r, cap.ink.g * cap.color.g, cap.ink.b * cap.color.b,
+                  cap.ink.a * cap.color.a};
+    if (cap.text.empty() || c.a <= 0) return;
+    out.texts.push_back({cap.text, m, e.size, c, cap.fontSize, cap.align, cap.bold});
     out.commands.push_back({DrawCommand::Kind::Text, -1, 0, 0,
                             static_cast<uint32_t>(out.texts.size() - 1)});
   }

@@ -83,7 +83,7 @@ void Engine::Clear() {
   curves.clear();
   settings.clear();
   defaultButtons.clear();
-  escapeBinding = {};
+  keyButtons.clear();
   clearing_ = false;
 }
 
@@ -277,15 +277,17 @@ void Engine::Press(Element* e) {
 }
 
 void Engine::ActivateKey(Key k) {
-  if (k == Key::Escape) {
-    if (escapeBinding.kind != SceneBinding::Kind::Call || escapeBinding.op)
-      RunBinding(escapeBinding, nullptr);
+  // A key acts as a tap on the control would: not on one that is hidden, disabled or covered.
+  auto usable = [this](Element* e) {
+    return e && e->ActiveInHierarchy() && (e->button || e->toggle) && ControlEnabled(*e) &&
+           HitTest(e->WorldTransform().Apply({0, 0})) == e;
+  };
+  if (k != Key::Return && k != Key::Space) {
+    if (auto it = keyButtons.find(k); it != keyButtons.end())
+      for (Element* e : it->second)
+        if (usable(e)) return Press(e);
     return;
   }
-  if (k != Key::Return && k != Key::Space) return;
-  auto usable = [](Element* e) {
-    return e && e->ActiveInHierarchy() && (e->button || e->toggle) && ControlEnabled(*e);
-  };
   if (usable(selected_)) return Press(selected_);
   for (Element* e : defaultButtons)
     if (usable(e)) return Press(e);

@@ -62,7 +62,8 @@ class Engine : private RoutineObserver {
   std::map<std::string, Curve, std::less<>> curves;
   std::map<std::string, std::string, std::less<>> settings;
   std::vector<Element*> defaultButtons;  // Return/Space press the first visible, enabled one
-  SceneBinding escapeBinding;            // what Escape runs
+  // Other keys press the first visible, enabled button of their list (Escape: pause or play).
+  std::map<Key, std::vector<Element*>> keyButtons;
   // Runs "at creation" and "each time it is shown" for the behaviours active after loading,
   // in tree order, and creates the sound sources.
   void Activate();

@@ -2,6 +2,7 @@
 // listed in dumps) and their public operations (bound to scene controls). The loader, the
 // script runner and the dump are generic over these tables.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,9 @@ bool IsReference(FieldKind k);
 bool IsReferenceList(FieldKind k);
 bool IsCodeOnly(FieldKind k);
 
+// Components an Element field's element must carry.
+enum : uint8_t { kNeedsImage = 1, kNeedsCaption = 2, kNeedsAnimator = 4, kNeedsButton = 8 };
+
 struct FieldDesc {
   const char* name;
   FieldKind kind;
@@ -38,6 +42,8 @@ struct FieldDesc {
   int minCount = 0;             // lists: the fewest entries the story needs
   // FieldKind::Behaviour: stores the element's behaviour if it has the right type.
   bool (*assignBehaviour)(void* member, Behaviour* candidate) = nullptr;
+  uint8_t needs = 0;  // kNeeds* bits
+  int group = 0;      // a screen group; 0: always bound
 };
 
 struct OpDesc {

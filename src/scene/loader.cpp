@@ -240,7 +240,12 @@ class Loader {
     for (auto& p : pending_) p.resolve();
     pending_.clear();
     if (root.contains("settings")) Settings(root["settings"], file);
-    if (engine_.settings.count("cameraSize")) engine_.cameraOrthoSize = std::stof(engine_.settings["cameraSize"]);
+    if (auto it = engine_.settings.find("cameraSize"); it != engine_.settings.end()) {
+      char* end = nullptr;
+      const float size = std::strtof(it->second.c_str(), &end);
+      if (end && *end == '\0' && size > 0) engine_.cameraOrthoSize = size;
+      else Problem(LoadError::BadValue, file, "settings", "'cameraSize' must be a positive number");
+    }
   }
 
   void Assets(const json& root, const std::string& file) {
@@ -402,6 +407,7 @@ class Loader {
     Keys(j, {"sprite", "color", "fill", "amount", "tap"}, file, n, "image: ");
     e.image = std::make_unique<Image>();
     Image& img = *e.image;
+    img.owner = &e;
     if (j.contains("sprite")) {
       if (!j["sprite"].is_string()) Bad(file, n, "sprite", "a picture's path");
       else {
@@ -426,13 +432,15 @@ class Loader {
   void CaptionDef(const json& j, Element& e, const std::string& file) {
     const std::string& n = e.Name();
     if (!j.is_object()) return Bad(file, n, "caption", "an object");
-    Keys(j, {"text", "color", "size", "align", "bold", "tap"}, file, n, "caption: ");
+    Keys(j, {"text", "ink", "color", "size", "align", "bold", "tap"}, file, n, "caption: ");
     e.caption = std::make_unique<Caption>();
     Caption& c = *e.caption;
+    c.owner = &e;
     if (j.contains("text")) {
       if (j["text"].is_string()) c.text = j["text"].get<std::string>(); else Bad(file, n, "text", "a string");
     }
     if (j.contains("color") && !Col(j["color"], c.color)) Bad(file, n, "color", "[r, g, b(, a)] in 0..1");
+    if (j.contains("ink") && !Col(j["ink"], c.ink)) Bad(file, n, "ink", "[r, g, b(, a)] in 0..1");
     if (j.contains("size") && (!Num(j["size"], c.fontSize) || c.fontSize <= 0)) Bad(file, n, "size", "a font size in pixels");
     if (j.contains("align")) {
       const std::string a = j["align"].is_string() ? j["align"].get<std::string>() : "";
@@ -542,7 +550,7 @@ class Loader {
         Bad(file, n, "behaviours", "a list of {type, fields}");
         continue;
       }
-      Keys(b, {"type", "fields"}, file, n, "behaviour: ");
+      Keys(b, {"type", "fields", "groups"}, file, n, "behaviour: ");
       const std::string type = b["type"].get<std::string>();
       const TypeInfo* info = types_.Find(type);
       if (!info) {
@@ -563,10 +571,23 @@ class Loader {
         if (!f || IsCodeOnly(f->kind))
           Problem(LoadError::UnknownKey, file, n, type + ": no field named '" + it.key() + "' is set in the scene");
       }
+      // A behaviour may say which of its field groups this scene lays out; the fields of the
+      // other groups bind when their elements exist and are not required.
+      std::set<int> groups;
+      const bool allGroups = !b.contains("groups");
+      if (!allGroups) {
+        if (!b["groups"].is_array()) Bad(file, n, "groups", "a list of group numbers");
+        else
+          for (auto& g : b["groups"])
+            if (g.is_number_integer()) groups.insert(g.get<int>()); else Bad(file, n, "groups", "a list of group numbers");
+      }
       for (const FieldDesc& f : info->fields) {
         if (IsCodeOnly(f.kind)) continue;
         const json* v = fields.contains(f.name) ? &fields[f.name] : nullptr;
-        pending_.push_back({[this, &f, beh, v, file, n, type] { BindField(f, *beh, v, file, n + ": " + type); }});
+        const bool required = allGroups || f.group == 0 || groups.count(f.group);
+        pending_.push_back({[this, &f, beh, v, file, n, type, required] {
+          BindField(f, *beh, v, file, n + ": " + type, required);
+        }});
       }
     }
   }
@@ -717,8 +738,10 @@ class Loader {
     }
   }
 
-  void BindField(const FieldDesc& f, Behaviour& b, const json* v, const std::string& file, const std::string& where) {
+  void BindField(const FieldDesc& f, Behaviour& b, const json* v, const std::string& file, const std::string& where,
+                 bool required) {
     void* m = f.access(b);
+    if (!required && !v && (!IsReference(f.kind) || !engine_.Find(f.name))) return;
     const std::string fname = std::string("field '") + f.name + "'";
     if (IsReference(f.kind)) {
       if (v && v->is_null()) {
@@ -744,6 +767,7 @@ class Loader {
         Problem(LoadError::WrongComponent, file, where, fname + ": element '" + target + "' has no " + std::string(ComponentName(f.kind)).substr(std::string(ComponentName(f.kind)).find(' ') + 1));
         return;
       }
+      if (!Needs(f, *e, file, where)) return;
       Store(f.kind, m, e);
       return;
     }
@@ -763,12 +787,27 @@ class Loader {
           Problem(LoadError::WrongComponent, file, where, fname + ": element '" + e->Name() + "' has no " + std::string(ComponentName(f.kind)).substr(std::string(ComponentName(f.kind)).find(' ') + 1));
           continue;
         }
-        Store(f.kind, m, e);
+        if (Needs(f, *e, file, where)) Store(f.kind, m, e);
       }
       CheckCount(f, v->size(), file, where);
       return;
     }
     Value(f, m, *v, file, where);
+  }
+
+  bool Needs(const FieldDesc& f, const Element& e, const std::string& file, const std::string& where) {
+    static const std::pair<uint8_t, const char*> parts[] = {
+        {kNeedsImage, "an image"}, {kNeedsCaption, "a caption"}, {kNeedsAnimator, "an animator"}, {kNeedsButton, "a button"}};
+    bool ok = true;
+    for (auto [bit, what] : parts) {
+      const bool has = bit == kNeedsImage ? e.image != nullptr : bit == kNeedsCaption ? e.caption != nullptr
+                       : bit == kNeedsAnimator ? e.animator != nullptr : e.button != nullptr;
+      if ((f.needs & bit) && !has) {
+        Problem(LoadError::WrongComponent, file, where, std::string("field '") + f.name + "': element '" + e.Name() + "' needs " + what);
+        ok = false;
+      }
+    }
+    return ok;
   }
 
   void CheckCount(const FieldDesc& f, size_t n, const std::string& file, const std::string& where) {
@@ -834,13 +873,23 @@ class Loader {
           else if (!e->button) Problem(LoadError::WrongComponent, file, "settings", "defaultButtons: '" + e->Name() + "' has no button");
           else engine_.defaultButtons.push_back(e);
         }
-      } else if (k == "escape") {
-        std::vector<SceneBinding> one;
-        json list = json::array({v});
-        Bindings(list, engine_.Root(), file, one, OpArg::Kind::None);
-        for (auto& p : pending_) p.resolve();  // resolve the escape binding now
-        pending_.clear();
-        if (!one.empty()) engine_.escapeBinding = one.front();
+      } else if (k == "keys") {
+        if (!v.is_object()) { Bad(file, "settings", k, "an object of key: [buttons]"); continue; }
+        for (auto kt = v.begin(); kt != v.end(); ++kt) {
+          bool known = false;
+          const Key key = KeyFromName(kt.key(), known);
+          if (!known || key == Key::Other || key == Key::Return || key == Key::Space) {
+            Problem(LoadError::BadValue, file, "settings", "keys: '" + kt.key() + "' is not a key that can be bound");
+            continue;
+          }
+          if (!kt.value().is_array()) { Bad(file, "settings", kt.key(), "a list of button names"); continue; }
+          for (auto& n : kt.value()) {
+            Element* e = n.is_string() ? engine_.Find(n.get<std::string>()) : nullptr;
+            if (!e) Problem(LoadError::UnknownElement, file, "settings", "keys: no element named " + n.dump());
+            else if (!e->button) Problem(LoadError::WrongComponent, file, "settings", "keys: '" + e->Name() + "' has no button");
+            else engine_.keyButtons[key].push_back(e);
+          }
+        }
       } else if (v.is_object()) {
         for (auto jt = v.begin(); jt != v.end(); ++jt)
           engine_.settings[k + "." + jt.key()] = jt.value().is_string() ? jt.value().get<std::string>() : jt.value().dump();

@@ -1,0 +1,109 @@
+#include "picture.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "stb_image.h"
+
+namespace ss {
+
+bool ReadFileLimited(const std::string& path, uintmax_t maxBytes, std::vector<unsigned char>& out,
+                     std::string& error) {
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    error = "cannot read it (" + ec.message() + ")";
+    return false;
+  }
+  if (size > maxBytes) {
+    error = "it is larger than " + std::to_string(maxBytes >> 20) + " MB";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  out.resize(static_cast<size_t>(size));
+  if (!in || !in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size))) {
+    error = "cannot read it";
+    return false;
+  }
+  return true;
+}
+
+bool DecodePicture(const std::string& path, const PictureLimits& limits, Picture& out,
+                   std::string& error) {
+  std::vector<unsigned char> bytes;
+  if (!ReadFileLimited(path, limits.maxBytes, bytes, error)) return false;
+  if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
+    error = "it is too large";
+    return false;
+  }
+  const int len = static_cast<int>(bytes.size());
+  int w = 0, h = 0, channels = 0;
+  if (!stbi_is_png_from_memory(bytes.data(), len) ||
+      !stbi_info_from_memory(bytes.data(), len, &w, &h, &channels)) {
+    error = "it is not a PNG file";
+    return false;
+  }
+  if (w <= 0 || h <= 0 || w > limits.maxSide || h > limits.maxSide) {
+    error = "it is " + std::to_string(w) + " x " + std::to_string(h) + " pixels; the most allowed is " +
+            std::to_string(limits.maxSide);
+    return false;
+  }
+  unsigned char* px = stbi_load_from_memory(bytes.data(), len, &w, &h, &channels, 4);
+  if (!px) {
+    error = std::string("it cannot be decoded (") + stbi_failure_reason() + ")";
+    return false;
+  }
+  out.w = w;
+  out.h = h;
+  out.rgba.assign(px, px + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(px);
+  return true;
+}
+
+void BleedIntoTransparent(Picture& p) {
+  const int w = p.w, h = p.h;
+  if (w <= 0 || h <= 0) return;
+  std::vector<uint8_t> src = p.rgba;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* d = &p.rgba[(static_cast<size_t>(y) * w + x) * 4];
+      if (d[3] != 0) continue;
+      int r = 0, g = 0, b = 0, n = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+          const uint8_t* s = &src[(static_cast<size_t>(ny) * w + nx) * 4];
+          if (s[3] == 0) continue;
+          r += s[0], g += s[1], b += s[2], ++n;
+        }
+      if (n) d[0] = static_cast<uint8_t>(r / n), d[1] = static_cast<uint8_t>(g / n), d[2] = static_cast<uint8_t>(b / n);
+    }
+}
+
+Picture Downscale(const Picture& p, int factor) {
+  Picture out;
+  factor = std::max(factor, 1);
+  out.w = std::max(1, p.w / factor);
+  out.h = std::max(1, p.h / factor);
+  out.rgba.assign(static_cast<size_t>(out.w) * out.h * 4, 0);
+  for (int y = 0; y < out.h; ++y)
+    for (int x = 0; x < out.w; ++x) {
+      uint32_t acc[4] = {0, 0, 0, 0}, n = 0;
+      for (int sy = y * factor; sy < std::min(p.h, (y + 1) * factor); ++sy)
+        for (int sx = x * factor; sx < std::min(p.w, (x + 1) * factor); ++sx) {
+          const uint8_t* s = &p.rgba[(static_cast<size_t>(sy) * p.w + sx) * 4];
+          for (int c = 0; c < 3; ++c) acc[c] += s[c] * s[3];
+          acc[3] += s[3];
+          ++n;
+        }
+      uint8_t* d = &out.rgba[(static_cast<size_t>(y) * out.w + x) * 4];
+      if (acc[3] > 0)
+        for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(acc[c] / acc[3]);
+      d[3] = static_cast<uint8_t>(n ? acc[3] / n : 0);
+    }
+  return out;
+}
+
+}  // namespace ss

@@ -1,0 +1,166 @@
+// GameManager: its field table, start-up, the navigation bar and the timeline helpers.
+#include "frame/game_manager.hpp"
+
+namespace ss {
+
+namespace {
+
+template <FieldKind K>
+FieldDesc MakeField(const char* name, void* (*access)(Behaviour&), uint8_t needs, bool optional,
+                    int group) {
+  FieldDesc f{name, K, access, optional};
+  f.needs = needs;
+  f.group = group;
+  if constexpr (K == FieldKind::Behaviour) {
+    f.assignBehaviour = [](void* m, Behaviour* c) {
+      auto* t = dynamic_cast<SoundsManager*>(c);
+      *static_cast<SoundsManager**>(m) = t;
+      return t != nullptr;
+    };
+  }
+  return f;
+}
+
+std::vector<FieldDesc> Fields() {
+  return {
+#define SS_GM(group, kind, name, needs, optional)                                              \
+  MakeField<gm::Kind::kind>(                                                                   \
+      #name, [](Behaviour& b) -> void* { return &static_cast<GameManager&>(b).name; }, needs, \
+      optional, group),
+#include "frame/game_manager_fields.inl"
+#undef SS_GM
+  };
+}
+
+// The try flags start true; other members are left as they are.
+void SetTrue(bool& b) { b = true; }
+template <class T>
+void SetTrue(T&) {}
+
+}  // namespace
+
+const TypeInfo& GameManager::StaticType() {
+  using T = GameManager;
+  static const TypeInfo info{"GameManager",
+                             [] { return static_cast<Behaviour*>(new GameManager); },
+                             Fields(),
+                             {SS_OP(T, StartButtonClick), SS_OP(T, OnExitButton),
+                              SS_OP_BOOL(T, PlayPause), SS_OP(T, NextButtonFlasher),
+                              SS_OP(T, StopNextButtonFlash), SS_OP(T, Screen4_Open),
+                              SS_OP(T, Screen10_Open), SS_OP_BOOL(T, Screen14_Open)}};
+  return info;
+}
+
+// ---- start-up
+
+void GameManager::OnCreate() {
+  GetEngine().SetTimeScale(TimeScale);
+  lastTimeScale = TimeScale;
+#define SS_GM(group, kind, name, needs, optional) \
+  if constexpr (gm::Kind::kind == FieldKind::CodeBool) SetTrue(name);
+#include "frame/game_manager_fields.inl"
+#undef SS_GM
+}
+
+void GameManager::Update() {
+  if (TimeScale != lastTimeScale) {
+    GetEngine().SetTimeScale(TimeScale);
+    lastTimeScale = TimeScale;
+  }
+}
+
+void GameManager::OnFirstActivate() {
+  _FinishBtn = FinishBtn->button.get();
+  _NextButton = NextButton->button.get();
+  _BackButton = BackButton->button.get();
+  _SubmitBtn = SubmitBtn->button.get();
+  for (Element* e : {BackButton, NextButton, SubmitBtn, PauseOverlay, CornerStrip, PlayButton,
+                     PauseButton, SoundOff, SoundOn, EndScreenParent})
+    if (e) e->SetAsLastSibling();  // EndScreenParent binds with the finale's scene file
+  SetPositonsOnStart();
+  eventSystem = &GetEngine();
+  StartCoroutine("StartGame", StartGame());
+}
+
+void GameManager::SetPositonsOnStart() {
+  const std::pair<Vec3*, Element*> homes[] = {
+      {&PosScreen17_P1, Screen17_P1},   {&PosScreen19_P1, Screen19_P1},
+      {&PosScreen20_P1, Screen20_P1},   {&PosScreen20_P2, Screen20_P2},
+      {&PosScreen4_P1, Screen4_P1},     {&PosScreen4_P1_1, Screen4_P1_1},
+      {&PosScreen4_P2, Screen4_P2},     {&PosScreen5_P1, Screen5_P1},
+      {&PosScreen6_P1, Screen6_P1},     {&PosScreen10_P1, Screen10_P1},
+      {&PosScreen11_P1, Screen11_P1},   {&PosScreen12_P1, Screen12_P1},
+      {&PosScreen12_P2, Screen12_P2},   {&PosScreen12_P3, Screen12_P3},
+      {&PosScreen13_P1, Screen13_P1},   {&PosScreen13_P2, Screen13_P2},
+      {&PosScreen13_P3, Screen13_P3},   {&PosScreen13_P4, Screen13_P4},
+      {&PosScreen46_P1, Screen46_P1},   {&PosScreen46_P2, Screen46_P2},
+      {&PosScreen46_P3, Screen46_P3}};
+  // Screens whose scene files are not part of this scene have no elements to measure.
+  for (auto [pos, el] : homes)
+    if (el) Home(*pos, el);
+  if (Screen54_P1 && Screen54_P1->caption) temp_54p1 = Screen54_P1->caption->color;
+  if (Screen68_P1) Home(PosScreen68_P1, Screen68_P1);
+}
+
+const Vec3& GameManager::Home(Vec3& pos, Element* e) {
+  if (captured_.insert(&pos).second) pos = e->position;
+  return pos;
+}
+
+// ---- navigation bar
+
+void GameManager::Set(Button* b, const char* label, Handler h) {
+  b->SetListener(label, [this, h] { (this->*h)(); });
+}
+
+void GameManager::NextButtonFlasher() { StartCoroutine("_NextButtonFlasher", _NextButtonFlasher()); }
+void GameManager::StopNextButtonFlash() { StopCoroutine("_NextButtonFlasher"); }
+
+Routine GameManager::_NextButtonFlasher() {
+  GetEngine().Log("_NextButtonFlasher111");
+  Element* image = NextButton;
+  for (int i = 0; i < 3;) {
+    GetEngine().Log("_NextButtonFlasher");
+    ++i;
+    Tint(image, Opaque, 0.25f);
+    co_await Wait(0.3);
+    Tint(image, White, 0.25f);
+    co_await Wait(0.3);
+  }
+}
+
+// ---- helpers
+
+void GameManager::HideChildren(Element* e) {
+  for (size_t i = 0; i < e->ChildCount(); ++i) e->Child(i)->SetActive(false);
+}
+
+void GameManager::PopIn(Element* e, float d) {
+  SetScale(e, 0);
+  Show(e);
+  Grow(e, d);
+}
+
+// ---- pause, resume and exit
+
+void GameManager::PlayPause(bool DoPause) {
+  if (selectedButton) eventSystem->SetSelected(selectedButton);
+  StartRoutine("_PlayPause", _PlayPause(DoPause));
+}
+
+Routine GameManager::_PlayPause(bool DoPause) {
+  co_await NextFrame();
+  if (DoPause) {
+    Show(PauseOverlay);
+    GetEngine().SetTimeScale(0);
+  } else {
+    Hide(PauseOverlay);
+    // Resume restores the scene's time scale (not a flat 1), so a story tuned to run faster or
+    // slower keeps its pace after a pause.
+    GetEngine().SetTimeScale(TimeScale);
+  }
+}
+
+void GameManager::OnExitButton() { GetEngine().RequestQuit(); }
+
+}  // namespace ss
