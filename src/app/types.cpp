@@ -2,6 +2,7 @@
 #include "app/session.hpp"
 #include "frame/game_manager.hpp"
 #include "sound/sounds_manager.hpp"
+#include "widgets/cam_sizer.hpp"
 
 namespace ss {
 
@@ -10,6 +11,7 @@ const TypeRegistry& StoryTypes() {
     TypeRegistry r;
     r.Add(GameManager::StaticType());
     r.Add(SoundsManager::StaticType());
+    r.Add(CamSizer::StaticType());
     return r;
   }();
   return registry;

@@ -187,7 +187,9 @@ void Scheduler::ResumeDue() {
     sleepers_.push_back(sl);
     std::push_heap(sleepers_.begin(), sleepers_.end(), WakesLater);
   }
-  std::sort(due_.begin(), due_.end(), [](const Due& a, const Due& b) { return a.order < b.order; });
+  // Usually already in start order (frame waiters queue up in the order they ran): skip the sort.
+  const auto byOrder = [](const Due& a, const Due& b) { return a.order < b.order; };
+  if (!std::is_sorted(due_.begin(), due_.end(), byOrder)) std::sort(due_.begin(), due_.end(), byOrder);
   for (const Due& d : due_) {
     const Slot& s = slots_[d.slot];
     if (!s.used || s.generation != d.generation || s.stopRequested) continue;  // stopped meanwhile

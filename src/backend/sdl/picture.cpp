@@ -39,7 +39,8 @@ bool DecodePicture(const std::string& path, const PictureLimits& limits, Picture
   }
   const int len = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;
-  if (!stbi_is_png_from_memory(bytes.data(), len) ||
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.size() < 8 || !std::equal(kSignature, kSignature + 8, bytes.begin()) ||
       !stbi_info_from_memory(bytes.data(), len, &w, &h, &channels)) {
     error = "it is not a PNG file";
     return false;

@@ -1,0 +1,295 @@
+// [SECTION] Input     mouse and touch as one pointer, keys, full screen
+// [SECTION] Pacing    vertical blank, or a frame deadline where the renderer has none
+// [SECTION] Window    opening, loading, the frame loop, closing
+#include "window.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "canvas.hpp"
+#include "mixer_audio.hpp"
+
+namespace ss {
+namespace {
+
+constexpr const char* kTitle = "Sepsis: know the signs";
+constexpr double kMaxFrameTime = 0.1;  // a longer gap (a stall, a drag of the window) counts as 0.1 s
+
+// Taken while the program's statics are set up: the start of the run, near enough.
+const auto gProgramStart = std::chrono::steady_clock::now();
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Input
+
+// One pointer at a time, from the mouse or from a finger. SDL turns touches into mouse events
+// (and, if asked, mouse events into touches); those copies carry SDL_TOUCH_MOUSEID or
+// SDL_MOUSE_TOUCHID and are dropped, so that every tap arrives once.
+class Pointer {
+ public:
+  void Handle(const SDL_Event& ev, Engine& engine, SDL_Window* window, SDL_Renderer* renderer) {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    // Mouse positions are in window points; drawing is in output pixels (they differ on
+    // high-density screens).
+    const float sx = static_cast<float>(ow) / std::max(ww, 1), sy = static_cast<float>(oh) / std::max(wh, 1);
+    switch (ev.type) {
+      case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || kind_ != Kind::None) return;
+        kind_ = Kind::Mouse;
+        engine.PointerDown(ev.button.x * sx, ev.button.y * sy);
+        return;
+      case SDL_MOUSEMOTION:
+        if (ev.motion.which == SDL_TOUCH_MOUSEID || kind_ != Kind::Mouse) return;
+        engine.PointerMove(ev.motion.x * sx, ev.motion.y * sy);
+        return;
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || kind_ != Kind::Mouse) return;
+        kind_ = Kind::None;
+        engine.PointerUp(ev.button.x * sx, ev.button.y * sy);
+        return;
+      case SDL_FINGERDOWN:
+        if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID || kind_ != Kind::None) return;
+        kind_ = Kind::Finger;
+        finger_ = ev.tfinger.fingerId;
+        engine.PointerDown(ev.tfinger.x * ow, ev.tfinger.y * oh);
+        return;
+      case SDL_FINGERMOTION:
+        if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID || kind_ != Kind::Finger || ev.tfinger.fingerId != finger_) return;
+        engine.PointerMove(ev.tfinger.x * ow, ev.tfinger.y * oh);
+        return;
+      case SDL_FINGERUP:
+        if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID || kind_ != Kind::Finger || ev.tfinger.fingerId != finger_) return;
+        kind_ = Kind::None;
+        engine.PointerUp(ev.tfinger.x * ow, ev.tfinger.y * oh);
+        return;
+      default:
+        return;
+    }
+  }
+
+ private:
+  enum class Kind { None, Mouse, Finger } kind_ = Kind::None;
+  SDL_FingerID finger_ = 0;
+};
+
+bool KeyFor(SDL_Keycode sym, Key& out) {
+  switch (sym) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: out = Key::Return; return true;
+    case SDLK_SPACE: out = Key::Space; return true;
+    case SDLK_ESCAPE: out = Key::Escape; return true;
+    case SDLK_m: out = Key::M; return true;
+    default: return false;
+  }
+}
+
+void SetFullscreen(SDL_Window* window, Engine& engine, bool on) {
+  if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) engine.fullscreen = on;
+}
+
+// Only web addresses go to the browser.
+void OpenUrl(std::string_view url) {
+  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+    std::fprintf(stderr, "sepsis-story: not opening '%.*s': not a web address\n", static_cast<int>(url.size()), url.data());
+    return;
+  }
+  const std::string u(url);
+  if (SDL_OpenURL(u.c_str()) != 0) std::fprintf(stderr, "sepsis-story: cannot open %s (SDL: %s)\n", u.c_str(), SDL_GetError());
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Pacing
+
+// With vertical sync, presenting waits for the blank and nothing else is needed. Without it
+// (a software renderer, a minimised window) each frame waits for its deadline at the display's
+// rate, so the loop neither spins nor drifts.
+class Pacer {
+ public:
+  void Start(SDL_Window* window, bool vsync) {
+    vsync_ = vsync;
+    SDL_DisplayMode mode;
+    int hz = 60;
+    if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
+    period_ = SDL_GetPerformanceFrequency() / static_cast<Uint64>(hz);
+    next_ = SDL_GetPerformanceCounter() + period_;
+  }
+  void AfterPresent(bool minimised) {
+    if (vsync_ && !minimised) return;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (now < next_) {
+      SDL_Delay(static_cast<Uint32>((next_ - now) * 1000 / SDL_GetPerformanceFrequency()));
+      next_ += period_;
+    } else {
+      next_ = now + period_;  // behind: start again from now rather than rush to catch up
+    }
+  }
+
+ private:
+  bool vsync_ = true;
+  Uint64 period_ = 0, next_ = 0;
+};
+
+struct FrameStats {
+  bool enabled = std::getenv("SS_FRAME_STATS") != nullptr;
+  double firstPresentMs = -1;
+  long long firstPresentWallUs = 0;
+  long frames = 0;
+  long long drawCalls = 0;
+  int minCalls = 1 << 30, maxCalls = 0, firstCalls = -1, pages = 0;
+
+  void Frame(const Canvas::Stats& s) {
+    if (!enabled) return;
+    if (firstPresentMs < 0) {
+      firstPresentMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gProgramStart).count();
+      timespec ts;
+      clock_gettime(CLOCK_REALTIME, &ts);
+      firstPresentWallUs = static_cast<long long>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+      firstCalls = s.drawCalls;
+    }
+    ++frames;
+    drawCalls += s.drawCalls;
+    minCalls = std::min(minCalls, s.drawCalls);
+    maxCalls = std::max(maxCalls, s.drawCalls);
+    pages = s.pages;
+  }
+  void Print() const {
+    if (!enabled || frames == 0) return;
+    std::fprintf(stderr,
+                 "sepsis-story: frame stats: first frame presented %.1f ms after start (wall clock %lld us); "
+                 "%ld frames; draw calls per frame first %d, min %d, max %d, mean %.2f; %d picture pages\n",
+                 firstPresentMs, firstPresentWallUs, frames, firstCalls, minCalls, maxCalls,
+                 static_cast<double>(drawCalls) / frames, pages);
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Window
+
+struct SdlVideo {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  ~SdlVideo() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+};
+
+void MatchScreen(Engine& engine, SDL_Renderer* renderer) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0) engine.SetScreenSize(w, h);
+}
+
+}  // namespace
+
+int RunWindow(const Options& o, Session& session) {
+  SdlVideo video;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "sepsis-story: no display found (SDL: %s); try --headless --script FILE\n", SDL_GetError());
+    return 2;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  video.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(o.width, 1),
+                                  std::max(o.height, 1), flags);
+  if (video.window) {
+    video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!video.renderer) video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!video.renderer) {
+    std::fprintf(stderr, "sepsis-story: no display found (SDL: %s); try --headless --script FILE\n", SDL_GetError());
+    return 2;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(video.renderer, &info);
+  const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+
+  Engine& engine = session.GetEngine();
+  MixerAudio mixer;
+  NullAudio silent;
+  std::string audioError;
+  if (mixer.Open(audioError)) {
+    session.SetAudio(&mixer);
+    if (o.mute) mixer.SetMasterMute(true);
+  } else {
+    std::fprintf(stderr, "sepsis-story: no audio device; playing without sound\n");
+    session.SetAudio(&silent);
+  }
+  // Whatever happens next, the engine lets go of the mixer and the URL opener before they go.
+  struct Detach {
+    Session& s;
+    ~Detach() {
+      s.GetEngine().Clear();
+      s.SetAudio(nullptr);
+      s.GetEngine().urlOpener = nullptr;
+    }
+  } detach{session};
+
+  engine.fullscreen = o.fullscreen;
+  engine.urlOpener = OpenUrl;
+  MatchScreen(engine, video.renderer);  // the camera sizer fits at creation
+  if (!LoadOrReport(session)) return 3;
+  SDL_ShowWindow(video.window);
+
+  std::filesystem::path folder = std::filesystem::path(session.ScenePath()).parent_path();
+  Canvas canvas(video.renderer);
+  canvas.SetSceneFolder(folder.empty() ? "." : folder.string());
+  Pointer pointer;
+  Pacer pacer;
+  pacer.Start(video.window, vsync);
+  FrameStats stats;
+  size_t reportedReloadProblems = 0;
+  bool minimised = false, running = true;
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+
+  while (running) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      switch (ev.type) {
+        case SDL_QUIT:
+          running = false;
+          break;
+        case SDL_WINDOWEVENT:
+          if (ev.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
+          if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised = true;
+          if (ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+              ev.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+            minimised = false;
+          break;
+        case SDL_KEYDOWN: {
+          if (ev.key.repeat) break;
+          Key k;
+          if (ev.key.keysym.sym == SDLK_F11) SetFullscreen(video.window, engine, !engine.fullscreen);
+          else if (KeyFor(ev.key.keysym.sym, k)) engine.KeyPress(k);
+          break;
+        }
+        default:
+          pointer.Handle(ev, engine, video.window, video.renderer);
+          break;
+      }
+    }
+    if (!running) break;
+    MatchScreen(engine, video.renderer);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double dt = std::min(kMaxFrameTime, static_cast<double>(now - last) / ticks);
+    last = now;
+    if (!session.Step(dt)) break;
+    for (; reportedReloadProblems < session.reloadProblems.size(); ++reportedReloadProblems)
+      std::fprintf(stderr, "%s\n", session.reloadProblems[reportedReloadProblems].c_str());
+    canvas.Draw(engine);
+    SDL_RenderPresent(video.renderer);
+    stats.Frame(canvas.LastFrame());
+    pacer.AfterPresent(minimised);
+  }
+  stats.Print();
+  return 0;
+}
+
+}  // namespace ss
