@@ -271,7 +271,7 @@ std::string DumpState(Engine& engine) {
         switch (f.kind) {
           case FieldKind::Float: case FieldKind::CodeFloat: j[f.name] = *static_cast<float*>(m); break;
           case FieldKind::Bool: case FieldKind::CodeBool: j[f.name] = *static_cast<bool*>(m); break;
-          case FieldKind::Int: j[f.name] = *static_cast<int*>(m); break;
+          case FieldKind::Int: case FieldKind::CodeInt: j[f.name] = *static_cast<int*>(m); break;
           case FieldKind::IntList: j[f.name] = *static_cast<std::vector<int>*>(m); break;
           case FieldKind::CodeVec3: j[f.name] = vec(*static_cast<Vec3*>(m)); break;
           case FieldKind::Color: case FieldKind::CodeColor: j[f.name] = col(*static_cast<Color*>(m)); break;

@@ -3,6 +3,7 @@
 // screen routine. The screen routines live in src/story, src/quiz and here in src/frame, one
 // file per stretch of the story.
 #pragma once
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -85,6 +86,15 @@ class GameManager : public Behaviour {
   void Screen4_Open();
   void Screen10_Open();
   void Screen14_Open(bool tryingAgain);
+  void Screen19_Open();
+  void Screen24_open();
+
+  // ---- quiz options, bound in the scene with each option's index
+  void SelectScreen15_Options(int Answer);
+  void Unselect15_Options();
+  void Screen15_Answer(int Answer);
+  void Screen19_OptionSelect(int Answer);
+  void Unselect19_Options();
 
  private:
   // start-up
@@ -138,7 +148,62 @@ class GameManager : public Behaviour {
   void Replay10();
   void NextTo14();
 
+  // quiz outcomes shared by every quiz (quiz/outcome.cpp)
+  struct OptionQuiz;
+  OptionQuiz Quiz15();
+  OptionQuiz Quiz19();
+  void WriteSlot(int slot, int value);
+  static void BannerPopIn(Element* banner);  // scale (0, 1, 1) and shown: it widens from nothing
+  void SadCharacterReady();                  // the quiz character gives way to the sad one
+  void HappyCharacterReady();
+  // Starts an outcome routine and keeps its handle, so that leaving the quiz stops it.
+  RoutineHandle StartOutcome(int quiz, const char* name, Routine r);
+  void StopOutcomes(int quiz);
+  std::vector<std::pair<int, RoutineHandle>> outcomes_;
+
+  // single-choice options (quiz/single_choice.cpp)
+  void SelectOption(const OptionQuiz& q, int answer, const char* label, std::function<void()> judge);
+  void UnselectOptions(const OptionQuiz& q);
+  void PrepareOptions(const OptionQuiz& q);
+  void RevealOptions(const OptionQuiz& q);
+  void StartPulses(const OptionQuiz& q);
+
+  // quiz 15 and screens 14 to 17 (quiz/quiz_15.cpp)
+  Routine _Screen14_Open(bool tryingAgain);
+  Routine Screen15_WrongAns();
+  Routine Screen15_RightAns(bool isCongrats, bool WrongSecondTime);
+  void Answer15(int answer);
+  void BackTo10();
+  void LeaveTo19();
+  void EndOfReveal15();
+  void SeeAnswer15();
+  void TryAgain15();
+
+  // quiz 19 and screens 20 to 23 (quiz/quiz_19.cpp)
+  Routine _Screen19_Open();
+  Routine _Screen19_WrongAns();
+  Routine _Screen19_RightAns(bool isCongrats, bool WrongSecondTime);
+  void Answer19(int answer);
+  void BackTo14();
+  void LeaveTo24();
+  void SeeAnswer19();
+  void TryAgain19();
+
+  // screens 24 on (story/screens_24_29.cpp)
+  Routine _Screen24_open();
+  void BackTo19();
+
   friend struct GameManagerAccess;  // tests
+};
+
+// The fields of one single-choice quiz, gathered for the code its family shares.
+struct GameManager::OptionQuiz {
+  int number;  // the screen of its question
+  std::vector<Element*>* options;
+  std::vector<Caption*> captions;
+  Element* optionParent;
+  Element* captionParent;
+  Element* question;
 };
 
 }  // namespace ss

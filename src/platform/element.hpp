@@ -99,6 +99,9 @@ class Behaviour {
 
   Element& GetElement() const { return *element_; }
   Engine& GetEngine() const;
+  // A disabled behaviour gets no per-frame update; its routines and hooks are unaffected.
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool on) { enabled_ = on; }
 
   // Starts a routine that `StopCoroutine(name)` can stop. Its first step runs inside this call.
   // Does nothing (and logs why) while the element is not active in the hierarchy.
@@ -113,6 +116,7 @@ class Behaviour {
   friend class Engine;
   RoutineHandle Begin(std::string_view name, bool byName, Routine r);
   Element* element_ = nullptr;
+  bool enabled_ = true;
   bool created_ = false;
   bool firstActivated_ = false;
   bool pendingFirstActivation_ = false;

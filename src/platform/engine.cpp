@@ -158,7 +158,7 @@ void Engine::UpdateBehaviours() {
   }
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
-    if (b->firstActivated_ && b->GetElement().ActiveInHierarchy()) b->Update();
+    if (b->firstActivated_ && b->enabled_ && b->GetElement().ActiveInHierarchy()) b->Update();
   }
 }
 

@@ -24,7 +24,7 @@ enum class FieldKind : uint8_t {
   // values
   Float, Bool, Int, Color, Vec3, String, Curve, ColorList, Vec3List, IntList,
   // filled by code only; listed in dumps, never bound
-  CodeVec3, CodeColor, CodeBool, CodeFloat
+  CodeVec3, CodeColor, CodeBool, CodeFloat, CodeInt
 };
 
 bool IsReference(FieldKind k);

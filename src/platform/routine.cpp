@@ -66,7 +66,8 @@ RoutineHandle Scheduler::Start(const Behaviour* owner, std::string_view name, bo
   return handle;
 }
 
-void Scheduler::Execute(uint32_t slot) {
+// Inlined into ResumeDue, where it runs once for every resume.
+[[gnu::always_inline]] inline void Scheduler::Execute(uint32_t slot) {
   slots_[slot].executing = true;
   slots_[slot].handle.resume();  // may start other routines and so grow slots_
   Slot& s = slots_[slot];

@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -67,6 +68,10 @@ struct Story {
     for (size_t k = from; k < events.size(); ++k)
       if (events[k].substr(events[k].find(' ') + 1) == what) return true;
     return false;
+  }
+  bool SawAt(uint64_t frame, const std::string& what) const {
+    const std::string line = std::to_string(frame) + " " + what;
+    return std::find(events.begin(), events.end(), line) != events.end();
   }
   std::string LabelOf(Button* b) {
     return b->CodeListeners().empty() ? "" : b->CodeListeners().back().label;

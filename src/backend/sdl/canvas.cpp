@@ -51,8 +51,10 @@ struct Texture {
 };
 
 struct SpriteSlot {
-  int page = -1;  // -1: drawn untextured
+  int page = -1;
   float u0 = 0, v0 = 0, du = 0, dv = 0;
+  enum State : uint8_t { Broken, Pending, Ready } state = Broken;  // Broken: drawn untextured
+  int x = 0, y = 0;  // on the page, in pixels
 };
 
 struct GlyphEntry {
@@ -78,7 +80,10 @@ struct Canvas::Impl {
   std::vector<std::string> spritePaths;
   bool spritesBuilt = false;
   std::vector<SpriteSlot> slots;
+  std::vector<PictureJob> jobs;
   std::vector<Texture> pages;
+  std::unique_ptr<BackgroundDecoder> decoder;
+  std::vector<PreparedPicture> finished;
 
   // glyphs
   Font fonts[2];  // regular, bold
@@ -99,7 +104,8 @@ struct Canvas::Impl {
   std::vector<SDL_Vertex> batch;
   SDL_Texture* batchTex = nullptr;
 
-  Impl(SDL_Renderer* renderer, Warn w) : r(renderer), warn(std::move(w)) {
+  Impl(SDL_Renderer* renderer, Warn w, bool background) : r(renderer), warn(std::move(w)) {
+    if (background) decoder = std::make_unique<BackgroundDecoder>();
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
       maxTexture = std::min(info.max_texture_width, info.max_texture_height);
@@ -123,6 +129,7 @@ struct Canvas::Impl {
       if (p.tex) SDL_DestroyTexture(p.tex);
     pages.clear();
     slots.clear();
+    jobs.clear();
   }
 
   Texture MakeTexture(int w, int h) {
@@ -176,20 +183,24 @@ struct Canvas::Impl {
     for (const Sprite& s : sprites) spritePaths.push_back(s.path);
     spritesBuilt = true;
     slots.assign(sprites.size(), {});
-    if (sprites.empty()) return;
+    jobs.assign(sprites.size(), {});
 
-    // Pack by the sizes the loader read from the headers; decode afterwards, one at a time.
+    // Pages are laid out from the sizes the loader read from the headers; the pixels follow
+    // later, each picture when it is first drawn or when the background decoder has it.
     const int pageSide = std::min(kMaxSharedPage, maxTexture);
     ShelfPacker packer(pageSide, kPagePadding, kWhiteBlock);
     std::vector<PackedRect> at(sprites.size());
-    std::vector<int> shrink(sprites.size(), 1);
     for (size_t i = 0; i < sprites.size(); ++i) {
-      const int w = static_cast<int>(sprites[i].nativeSize.x), h = static_cast<int>(sprites[i].nativeSize.y);
-      if (w <= 0 || h <= 0) continue;
+      PictureJob& job = jobs[i];
+      job.index = static_cast<int>(i);
+      job.path = sprites[i].path;
+      job.w = static_cast<int>(sprites[i].nativeSize.x);
+      job.h = static_cast<int>(sprites[i].nativeSize.y);
+      if (job.w <= 0 || job.h <= 0) continue;
       // A picture larger than the renderer allows is drawn from a smaller copy.
-      while ((w / shrink[i]) + 2 * kPagePadding > maxTexture || (h / shrink[i]) + 2 * kPagePadding > maxTexture)
-        ++shrink[i];
-      at[i] = packer.Add(std::max(1, w / shrink[i]), std::max(1, h / shrink[i]));
+      while (job.w / job.shrink + 2 * kPagePadding > maxTexture || job.h / job.shrink + 2 * kPagePadding > maxTexture)
+        ++job.shrink;
+      at[i] = packer.Add(std::max(1, job.w / job.shrink), std::max(1, job.h / job.shrink));
     }
     for (int p = 0; p < packer.PageCount(); ++p) {
       pages.push_back(MakeTexture(packer.PageWidth(p), packer.PageHeight(p)));
@@ -200,31 +211,59 @@ struct Canvas::Impl {
       }
       if (packer.SharedPage(p)) PutWhite(pages.back(), packer.Reserved(p));
     }
-    PictureLimits limits;
+    std::vector<PictureJob> queue;
     for (size_t i = 0; i < sprites.size(); ++i) {
-      if (at[i].page < 0 || !pages[at[i].page].tex) {
-        if (at[i].page < 0) BrokenPicture(sprites[i].path, "it has no size");
+      SpriteSlot& slot = slots[i];
+      if (at[i].page < 0) {
+        BrokenPicture(sprites[i].path, "it has no size");
+        slot.state = SpriteSlot::Broken;
         continue;
       }
-      Picture pic;
-      std::string error;
-      if (!DecodePicture(sprites[i].path, limits, pic, error)) {
-        BrokenPicture(sprites[i].path, error);
+      if (!pages[at[i].page].tex) {
+        slot.state = SpriteSlot::Broken;
         continue;
       }
-      if (pic.w != static_cast<int>(sprites[i].nativeSize.x) || pic.h != static_cast<int>(sprites[i].nativeSize.y)) {
-        BrokenPicture(sprites[i].path, "it changed size since the scene was loaded");
+      const Texture& page = pages[at[i].page];
+      const float w = static_cast<float>(std::max(1, jobs[i].w / jobs[i].shrink));
+      const float h = static_cast<float>(std::max(1, jobs[i].h / jobs[i].shrink));
+      slot = {at[i].page, static_cast<float>(at[i].x) / page.w, static_cast<float>(at[i].y) / page.h, w / page.w,
+              h / page.h, SpriteSlot::Pending, at[i].x, at[i].y};
+      queue.push_back(jobs[i]);
+    }
+    if (decoder) decoder->Reset(std::move(queue));
+  }
+
+  void Upload(PreparedPicture& r) {
+    if (r.index < 0 || r.index >= static_cast<int>(slots.size())) return;
+    SpriteSlot& slot = slots[r.index];
+    if (slot.state != SpriteSlot::Pending) return;
+    if (!r.ok) {
+      BrokenPicture(jobs[r.index].path, r.error);
+      slot.state = SpriteSlot::Broken;
+      return;
+    }
+    if (!UploadExtruded(pages[slot.page], slot.x, slot.y, r.pic)) {
+      BrokenPicture(jobs[r.index].path, std::string("SDL: ") + SDL_GetError());
+      slot.state = SpriteSlot::Broken;
+      return;
+    }
+    slot.state = SpriteSlot::Ready;
+  }
+
+  // Uploads what the background decoder finished, then whatever this frame draws that is still
+  // missing.
+  void MakePicturesReady() {
+    if (decoder) {
+      finished.clear();
+      decoder->TakeFinished(finished);
+      for (PreparedPicture& r : finished) Upload(r);
+    }
+    for (const DrawCommand& cmd : list.commands) {
+      if (cmd.kind != DrawCommand::Kind::Triangles || cmd.sprite < 0 || cmd.sprite >= static_cast<int>(slots.size()) ||
+          slots[cmd.sprite].state != SpriteSlot::Pending)
         continue;
-      }
-      if (shrink[i] > 1) pic = Downscale(pic, shrink[i]);
-      BleedIntoTransparent(pic);
-      Texture& page = pages[at[i].page];
-      if (!UploadExtruded(page, at[i].x, at[i].y, pic)) {
-        BrokenPicture(sprites[i].path, std::string("SDL: ") + SDL_GetError());
-        continue;
-      }
-      slots[i] = {at[i].page, static_cast<float>(at[i].x) / page.w, static_cast<float>(at[i].y) / page.h,
-                  static_cast<float>(pic.w) / page.w, static_cast<float>(pic.h) / page.h};
+      PreparedPicture r = decoder ? decoder->Need(cmd.sprite) : PreparePicture(jobs[cmd.sprite], PictureLimits{});
+      Upload(r);
     }
   }
 
@@ -436,6 +475,7 @@ struct Canvas::Impl {
     stats = {};
     SyncSprites(engine);
     engine.BuildDrawList(list);
+    MakePicturesReady();
 
     const float sw = static_cast<float>(engine.screenWidth), sh = static_cast<float>(engine.screenHeight);
     const float ortho = engine.cameraOrthoSize > 0 ? engine.cameraOrthoSize : 5.4f;
@@ -476,7 +516,8 @@ struct Canvas::Impl {
         }
         continue;
       }
-      const SpriteSlot* slot = cmd.sprite >= 0 && cmd.sprite < static_cast<int>(slots.size()) && slots[cmd.sprite].page >= 0
+      const SpriteSlot* slot = cmd.sprite >= 0 && cmd.sprite < static_cast<int>(slots.size()) &&
+                                       slots[cmd.sprite].state == SpriteSlot::Ready
                                    ? &slots[cmd.sprite]
                                    : nullptr;
       const Texture* white = nullptr;
@@ -501,7 +542,8 @@ struct Canvas::Impl {
   }
 };
 
-Canvas::Canvas(SDL_Renderer* renderer, Warn warn) : impl_(std::make_unique<Impl>(renderer, std::move(warn))) {}
+Canvas::Canvas(SDL_Renderer* renderer, Warn warn, bool decodeInBackground)
+    : impl_(std::make_unique<Impl>(renderer, std::move(warn), decodeInBackground)) {}
 Canvas::~Canvas() = default;
 
 void Canvas::SetSceneFolder(const std::string& folder) {

@@ -2,7 +2,8 @@
 // off-screen drawing (screenshots) both draw through it.
 //
 // Pictures are packed into a few atlas pages at the first frame after the sprite table changes
-// (scene load or reload); consecutive triangles on one page, and caption glyphs on the glyph
+// (scene load or reload), and each is decoded and uploaded when it is first drawn, or earlier
+// by a background decoder; consecutive triangles on one page, and caption glyphs on the glyph
 // page, go out in one SDL_RenderGeometry call. Everything outside the 1920 x 1080 design area
 // is black (letterbox). Captions are rasterised at the size they cover on screen.
 #pragma once
@@ -20,8 +21,10 @@ class Canvas {
  public:
   using Warn = std::function<void(const std::string&)>;
   // `renderer` is not owned and must outlive the canvas. `warn` receives one line per picture or
-  // font that cannot be used, once each (standard error when empty).
-  explicit Canvas(SDL_Renderer* renderer, Warn warn = {});
+  // font that cannot be used, once each (standard error when empty). `decodeInBackground`:
+  // decode every picture of the scene on a worker thread as soon as the scene is seen, instead of
+  // only when it is first drawn (the window wants that, a single screenshot does not).
+  explicit Canvas(SDL_Renderer* renderer, Warn warn = {}, bool decodeInBackground = false);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;

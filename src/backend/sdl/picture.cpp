@@ -65,7 +65,8 @@ bool DecodePicture(const std::string& path, const PictureLimits& limits, Picture
 void BleedIntoTransparent(Picture& p) {
   const int w = p.w, h = p.h;
   if (w <= 0 || h <= 0) return;
-  std::vector<uint8_t> src = p.rgba;
+  // Only the colour of transparent pixels changes, and only visible ones are read: no copy.
+  const std::vector<uint8_t>& src = p.rgba;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       uint8_t* d = &p.rgba[(static_cast<size_t>(y) * w + x) * 4];
@@ -105,6 +106,99 @@ Picture Downscale(const Picture& p, int factor) {
       d[3] = static_cast<uint8_t>(n ? acc[3] / n : 0);
     }
   return out;
+}
+
+PreparedPicture PreparePicture(const PictureJob& job, const PictureLimits& limits) {
+  PreparedPicture out;
+  out.index = job.index;
+  if (!DecodePicture(job.path, limits, out.pic, out.error)) return out;
+  if (out.pic.w != job.w || out.pic.h != job.h) {
+    out.error = "it changed size since the scene was loaded";
+    out.pic = {};
+    return out;
+  }
+  if (job.shrink > 1) out.pic = Downscale(out.pic, job.shrink);
+  BleedIntoTransparent(out.pic);
+  out.ok = true;
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// BackgroundDecoder
+
+BackgroundDecoder::BackgroundDecoder(PictureLimits limits) : limits_(limits), worker_([this] { Run(); }) {}
+
+BackgroundDecoder::~BackgroundDecoder() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  worker_.join();
+}
+
+void BackgroundDecoder::Reset(std::vector<PictureJob> jobs) {
+  {
+    std::lock_guard lock(mutex_);
+    ++generation_;
+    all_ = jobs;
+    queue_.assign(jobs.begin(), jobs.end());
+    finished_.clear();
+  }
+  changed_.notify_all();
+}
+
+void BackgroundDecoder::TakeFinished(std::vector<PreparedPicture>& out) {
+  std::lock_guard lock(mutex_);
+  for (auto& r : finished_) out.push_back(std::move(r));
+  finished_.clear();
+}
+
+PreparedPicture BackgroundDecoder::Need(int index) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return busy_ != index; });
+  for (auto it = finished_.begin(); it != finished_.end(); ++it)
+    if (it->index == index) {
+      PreparedPicture r = std::move(*it);
+      finished_.erase(it);
+      return r;
+    }
+  PictureJob job;
+  for (auto it = queue_.begin(); it != queue_.end(); ++it)
+    if (it->index == index) {
+      job = std::move(*it);
+      queue_.erase(it);
+      break;
+    }
+  if (job.index < 0)
+    for (const PictureJob& j : all_)
+      if (j.index == index) job = j;
+  lock.unlock();
+  if (job.index < 0) {
+    PreparedPicture none;
+    none.index = index;
+    none.error = "it is not part of the scene";
+    return none;
+  }
+  return PreparePicture(job, limits_);
+}
+
+void BackgroundDecoder::Run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+    if (stop_) return;
+    PictureJob job = std::move(queue_.front());
+    queue_.pop_front();
+    busy_ = job.index;
+    const uint64_t generation = generation_;
+    lock.unlock();
+    PreparedPicture r = PreparePicture(job, limits_);
+    lock.lock();
+    busy_ = -1;
+    if (generation == generation_) finished_.push_back(std::move(r));
+    changed_.notify_all();
+  }
 }
 
 }  // namespace ss

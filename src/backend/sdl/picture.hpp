@@ -1,8 +1,12 @@
 // Decoding the scene's pictures (PNG) into RGBA pixels, with size limits checked before any
 // decoding, and the small pixel operations the atlas needs.
 #pragma once
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ss {
@@ -32,5 +36,54 @@ void BleedIntoTransparent(Picture& p);
 
 // Box-filters the picture down by a whole factor (factor >= 2), in premultiplied alpha.
 Picture Downscale(const Picture& p, int factor);
+
+// One picture of the scene to make ready for an atlas page: decoded, checked to still have the
+// size the loader read from its header, shrunk by `shrink` when the renderer needs it smaller,
+// and with its transparent outline coloured (BleedIntoTransparent).
+struct PictureJob {
+  int index = -1;
+  std::string path;
+  int w = 0, h = 0;
+  int shrink = 1;
+};
+struct PreparedPicture {
+  int index = -1;
+  bool ok = false;
+  Picture pic;
+  std::string error;
+};
+PreparedPicture PreparePicture(const PictureJob& job, const PictureLimits& limits);
+
+// Prepares pictures on one worker thread, in the order given, so that the window's first frame
+// waits only for the pictures it shows and the rest are ready before they are needed. The
+// caller uploads the results (SDL calls stay on its thread).
+class BackgroundDecoder {
+ public:
+  explicit BackgroundDecoder(PictureLimits limits = {});
+  ~BackgroundDecoder();  // waits for the picture in hand, drops the rest
+  BackgroundDecoder(const BackgroundDecoder&) = delete;
+  BackgroundDecoder& operator=(const BackgroundDecoder&) = delete;
+
+  // Replaces the queue (a new scene); results of earlier jobs are dropped.
+  void Reset(std::vector<PictureJob> jobs);
+  // Moves the results finished so far into `out`.
+  void TakeFinished(std::vector<PreparedPicture>& out);
+  // The result for one job now: prepared here if the worker has not begun it, waited for if it
+  // has. A job already taken comes back prepared again.
+  PreparedPicture Need(int index);
+
+ private:
+  void Run();
+  PictureLimits limits_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<PictureJob> queue_;
+  std::vector<PictureJob> all_;
+  std::vector<PreparedPicture> finished_;
+  int busy_ = -1;
+  uint64_t generation_ = 0;
+  bool stop_ = false;
+  std::thread worker_;  // last: starts once everything above exists
+};
 
 }  // namespace ss

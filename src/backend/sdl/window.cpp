@@ -107,8 +107,9 @@ void OpenUrl(std::string_view url) {
 // [SECTION] Pacing
 
 // With vertical sync, presenting waits for the blank and nothing else is needed. Without it
-// (a software renderer, a minimised window) each frame waits for its deadline at the display's
-// rate, so the loop neither spins nor drifts.
+// (a software renderer, a minimised window, or a driver that accepts vertical sync and then
+// does not wait, as under Xvfb) each frame waits for its deadline at the display's rate, so the
+// loop neither spins nor drifts.
 class Pacer {
  public:
   void Start(SDL_Window* window, bool vsync) {
@@ -118,10 +119,15 @@ class Pacer {
     if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
     period_ = SDL_GetPerformanceFrequency() / static_cast<Uint64>(hz);
     next_ = SDL_GetPerformanceCounter() + period_;
+    checkFrom_ = SDL_GetPerformanceCounter();
   }
   void AfterPresent(bool minimised) {
-    if (vsync_ && !minimised) return;
     const Uint64 now = SDL_GetPerformanceCounter();
+    if (vsync_ && ++checked_ == kCheckFrames) {
+      // Presents that come back much faster than the display's rate are not being paced.
+      if (now - checkFrom_ < period_ * kCheckFrames / 2) vsync_ = false;
+    }
+    if (vsync_ && !minimised) return;
     if (now < next_) {
       SDL_Delay(static_cast<Uint32>((next_ - now) * 1000 / SDL_GetPerformanceFrequency()));
       next_ += period_;
@@ -131,8 +137,9 @@ class Pacer {
   }
 
  private:
+  static constexpr Uint64 kCheckFrames = 30;
   bool vsync_ = true;
-  Uint64 period_ = 0, next_ = 0;
+  Uint64 period_ = 0, next_ = 0, checkFrom_ = 0, checked_ = 0;
 };
 
 struct FrameStats {
@@ -189,11 +196,25 @@ void MatchScreen(Engine& engine, SDL_Renderer* renderer) {
 }  // namespace
 
 int RunWindow(const Options& o, Session& session) {
-  SdlVideo video;
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "sepsis-story: no display found (SDL: %s); try --headless --script FILE\n", SDL_GetError());
+  auto noDisplay = [](const char* why) {
+    std::fprintf(stderr, "sepsis-story: no display found (SDL: %s); try --headless --script FILE\n", why);
     return 2;
+  };
+  // Without a windowing system SDL falls back to its off-screen driver, which would play the
+  // story where nobody sees it; that only happens when SDL_VIDEODRIVER asks for it.
+  const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!driverChosen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    return noDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+  if (!driverChosen) {
+    // Try only the windowing systems that are announced, so that a missing one is not probed
+    // (and does not print its own complaint).
+    const bool x11 = std::getenv("DISPLAY") != nullptr, wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
   }
+  SdlVideo video;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay(SDL_GetError());
+  const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!driverChosen && (driver == "offscreen" || driver == "dummy")) return noDisplay("no windowing system answered");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   video.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(o.width, 1),
@@ -202,10 +223,7 @@ int RunWindow(const Options& o, Session& session) {
     video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!video.renderer) video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_SOFTWARE);
   }
-  if (!video.renderer) {
-    std::fprintf(stderr, "sepsis-story: no display found (SDL: %s); try --headless --script FILE\n", SDL_GetError());
-    return 2;
-  }
+  if (!video.renderer) return noDisplay(SDL_GetError());
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(video.renderer, &info);
   const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -238,7 +256,7 @@ int RunWindow(const Options& o, Session& session) {
   SDL_ShowWindow(video.window);
 
   std::filesystem::path folder = std::filesystem::path(session.ScenePath()).parent_path();
-  Canvas canvas(video.renderer);
+  Canvas canvas(video.renderer, {}, /*decodeInBackground=*/true);
   canvas.SetSceneFolder(folder.empty() ? "." : folder.string());
   Pointer pointer;
   Pacer pacer;

@@ -1,0 +1,60 @@
+// What every quiz's outcome shares: the score slot, the banners, the three faces of the quiz
+// character, and keeping hold of the outcome routines so that leaving a quiz ends them.
+#include "frame/game_manager.hpp"
+#include "quiz/score_manager.hpp"
+
+namespace ss {
+
+void GameManager::WriteSlot(int slot, int value) {
+  ScoreManager* keeper = ScoreManager::ins;
+  if (!keeper || slot < 0 || slot >= static_cast<int>(keeper->Scores.size())) return;
+  keeper->Scores[static_cast<size_t>(slot)] = value;
+  GetEngine().GetTrace().Score(slot, value);
+}
+
+void GameManager::BannerPopIn(Element* banner) {
+  SetScale(banner, {0, 1, 1});
+  Show(banner);
+}
+
+void GameManager::SadCharacterReady() {
+  Hide(Screen15_Character);
+  SetScale(Screen15_CharacterSad, 0);
+  Show(Screen15_CharacterSad);
+}
+
+void GameManager::HappyCharacterReady() {
+  Hide(Screen15_Character);
+  SetScale(Screen15_CharacterHappy, 0);
+  Show(Screen15_CharacterHappy);
+}
+
+// An outcome routine left running after the user has gone Back would go on to wire Next, play
+// sounds or move the story on from another screen. Every quiz therefore keeps the handles of
+// its outcome routines and stops them in its Back and leave handlers.
+RoutineHandle GameManager::StartOutcome(int quiz, const char* name, Routine r) {
+  std::erase_if(outcomes_, [this](auto& o) { return !GetEngine().Routines().IsRunning(o.second); });
+  const RoutineHandle h = StartRoutine(name, std::move(r));
+  if (GetEngine().Routines().IsRunning(h)) outcomes_.emplace_back(quiz, h);
+  return h;
+}
+
+void GameManager::StopOutcomes(int quiz) {
+  for (auto& [q, h] : outcomes_)
+    if (q == quiz) StopCoroutine(h);
+  std::erase_if(outcomes_, [quiz](auto& o) { return o.first == quiz; });
+}
+
+GameManager::OptionQuiz GameManager::Quiz15() {
+  OptionQuiz q{15, &Screen15_Options, {}, Screen15_optionParent, Screen15_optionTextParent, Screen15_Question};
+  for (Element* e : Screen15_OptionText) q.captions.push_back(e->caption.get());
+  return q;
+}
+
+GameManager::OptionQuiz GameManager::Quiz19() {
+  OptionQuiz q{19, &Screen19_Options, {}, Screen19_OptionsParent, Screen19_OptionsTextParent, Screen19_P1};
+  for (Element* e : Screen19_OptionText) q.captions.push_back(e->caption.get());
+  return q;
+}
+
+}  // namespace ss
