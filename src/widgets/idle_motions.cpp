@@ -14,7 +14,7 @@ Routine BacteriaTailMovement::_TailWiggle() {
   // Each shake ends on the value it started from, so with the default lengths every period
   // starts from the rest pose and the tail never drifts.
   ShakeParams position;
-  position.strength = {Strength, Strength * 0.5f, Strength};
+  position.strength = {Strength, Strength, Strength};
   position.snapping = false;
   ShakeParams scale;
   scale.strength = {0.01f, 0.01f, 0.01f};

@@ -156,6 +156,22 @@ TEST(ButtonPunch, PausingFreezesThePulseAndPlayingOnFinishesTheSwellOnScaledTime
   EXPECT_EQ(t.e.scale, t.p->EndScale);
 }
 
+// The swell's time runs out on its last played frame, so it hands over during the pause; the
+// shrink counts only the frames played after it.
+TEST(ButtonPunch, APauseAtThePeakLeavesTheWholeShrinkForAfterIt) {
+  Punch t;
+  t.p->StartAnim();
+  t.w.Frames(29);
+  t.w.engine.SetTimeScale(0);
+  t.w.Frames(10);
+  EXPECT_EQ(t.e.scale, t.p->EndScale);
+  t.w.engine.SetTimeScale(1);
+  t.w.Frames(29);
+  EXPECT_NEAR(t.e.scale.x, Expected(59, 1), 1e-5f);
+  t.w.Frames(1);
+  EXPECT_EQ(t.e.scale, t.p->StartScale);
+}
+
 TEST(ButtonPunch, OpenSurveyOpensTheConfiguredAddressOrSaysWhyNot) {
   const struct {
     bool configured;

@@ -46,15 +46,18 @@ float QuantiseGlyphPixels(float px) {
 struct Texture {
   SDL_Texture* tex = nullptr;
   int w = 0, h = 0;
+  bool shared = false, failed = false;
+  SDL_Point whiteAt{};  // where the white block goes on a shared page
   bool hasWhite = false;
   SDL_FPoint white{};  // uv of the middle of the white block
 };
 
 struct SpriteSlot {
-  int page = -1;
-  float u0 = 0, v0 = 0, du = 0, dv = 0;
   enum State : uint8_t { Broken, Pending, Ready } state = Broken;  // Broken: drawn untextured
-  int x = 0, y = 0;  // on the page, in pixels
+  int page = -1;
+  int x = 0, y = 0, w = 0, h = 0;  // on the page, in pixels
+  int shrink = 1;                  // drawn from a copy this many times smaller
+  float u0 = 0, v0 = 0, du = 0, dv = 0;
 };
 
 struct GlyphEntry {
@@ -79,11 +82,12 @@ struct Canvas::Impl {
   // pictures
   std::vector<std::string> spritePaths;
   bool spritesBuilt = false;
-  std::vector<SpriteSlot> slots;
-  std::vector<PictureJob> jobs;
-  std::vector<Texture> pages;
-  std::unique_ptr<BackgroundDecoder> decoder;
-  std::vector<PreparedPicture> finished;
+  std::vector<SpriteSlot> slots;     // by sprite index
+  std::vector<PictureJob> jobs;      // by sprite index
+  std::vector<Texture> pages;        // a texture is made when its first picture arrives
+  BackgroundDecoder* decoder = nullptr;
+  std::vector<PreparedPicture> finished, held;  // held: waiting for their page to be made
+  bool madePageThisFrame = false;
 
   // glyphs
   Font fonts[2];  // regular, bold
@@ -104,8 +108,7 @@ struct Canvas::Impl {
   std::vector<SDL_Vertex> batch;
   SDL_Texture* batchTex = nullptr;
 
-  Impl(SDL_Renderer* renderer, Warn w, bool background) : r(renderer), warn(std::move(w)) {
-    if (background) decoder = std::make_unique<BackgroundDecoder>();
+  Impl(SDL_Renderer* renderer, Warn w, BackgroundDecoder* d) : r(renderer), warn(std::move(w)), decoder(d) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(r, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
       maxTexture = std::min(info.max_texture_width, info.max_texture_height);
@@ -130,6 +133,7 @@ struct Canvas::Impl {
     pages.clear();
     slots.clear();
     jobs.clear();
+    held.clear();
   }
 
   Texture MakeTexture(int w, int h) {
@@ -150,25 +154,46 @@ struct Canvas::Impl {
     std::vector<uint8_t> buf(static_cast<size_t>(w) * h * 4);
     for (int yy = 0; yy < h; ++yy) {
       const int sy = std::clamp(yy - pad, 0, p.h - 1);
-      for (int xx = 0; xx < w; ++xx) {
-        const int sx = std::clamp(xx - pad, 0, p.w - 1);
-        std::memcpy(&buf[(static_cast<size_t>(yy) * w + xx) * 4], &p.rgba[(static_cast<size_t>(sy) * p.w + sx) * 4], 4);
-      }
+      uint8_t* row = &buf[static_cast<size_t>(yy) * w * 4];
+      const uint8_t* src = &p.rgba[static_cast<size_t>(sy) * p.w * 4];
+      for (int xx = 0; xx < pad; ++xx) std::memcpy(row + xx * 4, src, 4);
+      std::memcpy(row + pad * 4, src, static_cast<size_t>(p.w) * 4);
+      for (int xx = pad + p.w; xx < w; ++xx) std::memcpy(row + xx * 4, src + (p.w - 1) * 4, 4);
     }
     const SDL_Rect rect{x - pad, y - pad, w, h};
     return SDL_UpdateTexture(page.tex, &rect, buf.data(), w * 4) == 0;
   }
 
-  void PutWhite(Texture& page, const PackedRect& at) {
-    Picture white;
-    white.w = white.h = kWhiteBlock;
-    white.rgba.assign(static_cast<size_t>(kWhiteBlock) * kWhiteBlock * 4, 255);
-    if (!UploadExtruded(page, at.x, at.y, white)) return;
-    page.hasWhite = true;
-    page.white = {(at.x + kWhiteBlock * 0.5f) / page.w, (at.y + kWhiteBlock * 0.5f) / page.h};
+  bool EnsurePage(int index) {
+    Texture& page = pages[index];
+    if (page.tex) return true;
+    if (page.failed) return false;
+    madePageThisFrame = true;
+    Texture made = MakeTexture(page.w, page.h);
+    if (!made.tex) {
+      page.failed = true;
+      Warning("page", std::string("sepsis-story: cannot make a texture for pictures (SDL: ") + SDL_GetError() +
+                          "); some are drawn as plain rectangles");
+      return false;
+    }
+    made.shared = page.shared;
+    made.whiteAt = page.whiteAt;
+    page = made;
+    if (page.shared) {
+      Picture white;
+      white.w = white.h = kWhiteBlock;
+      white.rgba.assign(static_cast<size_t>(kWhiteBlock) * kWhiteBlock * 4, 255);
+      if (UploadExtruded(page, page.whiteAt.x, page.whiteAt.y, white)) {
+        page.hasWhite = true;
+        page.white = {(page.whiteAt.x + kWhiteBlock * 0.5f) / page.w, (page.whiteAt.y + kWhiteBlock * 0.5f) / page.h};
+      }
+    }
+    return true;
   }
 
-  void BrokenPicture(const std::string& path, const std::string& why) {
+  void BrokenPicture(int index, const std::string& why) {
+    slots[index].state = SpriteSlot::Broken;
+    const std::string& path = jobs[index].path;
     Warning("picture:" + path, "sepsis-story: picture '" + path + "' cannot be drawn (" + why +
                                    "); drawing a plain rectangle instead");
   }
@@ -185,86 +210,97 @@ struct Canvas::Impl {
     slots.assign(sprites.size(), {});
     jobs.assign(sprites.size(), {});
 
-    // Pages are laid out from the sizes the loader read from the headers; the pixels follow
-    // later, each picture when it is first drawn or when the background decoder has it.
+    // Pages are laid out from the sizes the loader read from the headers, in the order the
+    // pictures are wanted (this frame's first), so that the first frame needs few pages. The
+    // pixels follow, each picture when it is first drawn or when the decoder has it ready.
+    const std::vector<PictureJob> order = Canvas::PictureJobs(engine);
     const int pageSide = std::min(kMaxSharedPage, maxTexture);
     ShelfPacker packer(pageSide, kPagePadding, kWhiteBlock);
     std::vector<PackedRect> at(sprites.size());
-    for (size_t i = 0; i < sprites.size(); ++i) {
-      PictureJob& job = jobs[i];
-      job.index = static_cast<int>(i);
-      job.path = sprites[i].path;
-      job.w = static_cast<int>(sprites[i].nativeSize.x);
-      job.h = static_cast<int>(sprites[i].nativeSize.y);
-      if (job.w <= 0 || job.h <= 0) continue;
+    for (const PictureJob& job : order) {
+      jobs[job.index] = job;
+      SpriteSlot& slot = slots[job.index];
       // A picture larger than the renderer allows is drawn from a smaller copy.
-      while (job.w / job.shrink + 2 * kPagePadding > maxTexture || job.h / job.shrink + 2 * kPagePadding > maxTexture)
-        ++job.shrink;
-      at[i] = packer.Add(std::max(1, job.w / job.shrink), std::max(1, job.h / job.shrink));
+      while (job.w / slot.shrink + 2 * kPagePadding > maxTexture || job.h / slot.shrink + 2 * kPagePadding > maxTexture)
+        ++slot.shrink;
+      slot.w = std::max(1, job.w / slot.shrink);
+      slot.h = std::max(1, job.h / slot.shrink);
+      at[job.index] = packer.Add(slot.w, slot.h);
     }
     for (int p = 0; p < packer.PageCount(); ++p) {
-      pages.push_back(MakeTexture(packer.PageWidth(p), packer.PageHeight(p)));
-      if (!pages.back().tex) {
-        Warning("page", std::string("sepsis-story: cannot make a texture for pictures (SDL: ") + SDL_GetError() +
-                            "); some are drawn as plain rectangles");
-        continue;
-      }
-      if (packer.SharedPage(p)) PutWhite(pages.back(), packer.Reserved(p));
+      Texture page;
+      page.w = packer.PageWidth(p);
+      page.h = packer.PageHeight(p);
+      page.shared = packer.SharedPage(p);
+      if (page.shared) page.whiteAt = {packer.Reserved(p).x, packer.Reserved(p).y};
+      pages.push_back(page);
     }
-    std::vector<PictureJob> queue;
     for (size_t i = 0; i < sprites.size(); ++i) {
       SpriteSlot& slot = slots[i];
       if (at[i].page < 0) {
-        BrokenPicture(sprites[i].path, "it has no size");
-        slot.state = SpriteSlot::Broken;
-        continue;
-      }
-      if (!pages[at[i].page].tex) {
-        slot.state = SpriteSlot::Broken;
+        jobs[i].path = sprites[i].path;
+        BrokenPicture(static_cast<int>(i), "it has no size");
         continue;
       }
       const Texture& page = pages[at[i].page];
-      const float w = static_cast<float>(std::max(1, jobs[i].w / jobs[i].shrink));
-      const float h = static_cast<float>(std::max(1, jobs[i].h / jobs[i].shrink));
-      slot = {at[i].page, static_cast<float>(at[i].x) / page.w, static_cast<float>(at[i].y) / page.h, w / page.w,
-              h / page.h, SpriteSlot::Pending, at[i].x, at[i].y};
-      queue.push_back(jobs[i]);
+      slot.page = at[i].page;
+      slot.x = at[i].x;
+      slot.y = at[i].y;
+      slot.u0 = static_cast<float>(slot.x) / page.w;
+      slot.v0 = static_cast<float>(slot.y) / page.h;
+      slot.du = static_cast<float>(slot.w) / page.w;
+      slot.dv = static_cast<float>(slot.h) / page.h;
+      slot.state = SpriteSlot::Pending;
     }
-    if (decoder) decoder->Reset(std::move(queue));
+    if (decoder && !decoder->Serves(spritePaths)) decoder->Reset(order);
   }
 
-  void Upload(PreparedPicture& r) {
-    if (r.index < 0 || r.index >= static_cast<int>(slots.size())) return;
+  // False when the picture must wait: its page is not made yet and may not be made now.
+  bool Upload(PreparedPicture& r, bool mayMakePage) {
+    if (r.index < 0 || r.index >= static_cast<int>(slots.size())) return true;
     SpriteSlot& slot = slots[r.index];
-    if (slot.state != SpriteSlot::Pending) return;
+    if (slot.state != SpriteSlot::Pending) return true;
     if (!r.ok) {
-      BrokenPicture(jobs[r.index].path, r.error);
-      slot.state = SpriteSlot::Broken;
-      return;
+      BrokenPicture(r.index, r.error);
+      return true;
     }
-    if (!UploadExtruded(pages[slot.page], slot.x, slot.y, r.pic)) {
-      BrokenPicture(jobs[r.index].path, std::string("SDL: ") + SDL_GetError());
+    if (!pages[slot.page].tex && !mayMakePage) return false;
+    if (!EnsurePage(slot.page)) {
       slot.state = SpriteSlot::Broken;
-      return;
+      return true;
+    }
+    if (slot.shrink > 1) r.pic = Downscale(r.pic, slot.shrink);
+    if (r.pic.w != slot.w || r.pic.h != slot.h || !UploadExtruded(pages[slot.page], slot.x, slot.y, r.pic)) {
+      BrokenPicture(r.index, std::string("SDL: ") + SDL_GetError());
+      return true;
     }
     slot.state = SpriteSlot::Ready;
+    return true;
   }
 
-  // Uploads what the background decoder finished, then whatever this frame draws that is still
-  // missing.
+  // Uploads what the decoder has finished (making at most one new page a frame, since making
+  // one takes a while), then whatever this frame draws that is still missing.
   void MakePicturesReady() {
+    madePageThisFrame = false;
     if (decoder) {
       finished.clear();
       decoder->TakeFinished(finished);
-      for (PreparedPicture& r : finished) Upload(r);
+      for (PreparedPicture& r : finished) held.push_back(std::move(r));
     }
     for (const DrawCommand& cmd : list.commands) {
       if (cmd.kind != DrawCommand::Kind::Triangles || cmd.sprite < 0 || cmd.sprite >= static_cast<int>(slots.size()) ||
           slots[cmd.sprite].state != SpriteSlot::Pending)
         continue;
+      auto it = std::find_if(held.begin(), held.end(), [&](const PreparedPicture& r) { return r.index == cmd.sprite; });
+      if (it != held.end()) {
+        Upload(*it, true);
+        held.erase(it);
+        continue;
+      }
       PreparedPicture r = decoder ? decoder->Need(cmd.sprite) : PreparePicture(jobs[cmd.sprite], PictureLimits{});
-      Upload(r);
+      Upload(r, true);
     }
+    std::erase_if(held, [&](PreparedPicture& r) { return Upload(r, !madePageThisFrame); });
   }
 
   // -------------------------------------------------------------------------------------------
@@ -463,7 +499,7 @@ struct Canvas::Impl {
   // The texture untextured triangles use: the current one if it has a white block, else any.
   const Texture* WhiteSource() const {
     for (const Texture& p : pages)
-      if (p.tex == batchTex && p.hasWhite) return &p;
+      if (p.tex && p.tex == batchTex && p.hasWhite) return &p;
     if (glyphPage.tex == batchTex && glyphPage.hasWhite) return &glyphPage;
     for (const Texture& p : pages)
       if (p.hasWhite) return &p;
@@ -542,8 +578,26 @@ struct Canvas::Impl {
   }
 };
 
-Canvas::Canvas(SDL_Renderer* renderer, Warn warn, bool decodeInBackground)
-    : impl_(std::make_unique<Impl>(renderer, std::move(warn), decodeInBackground)) {}
+Canvas::Canvas(SDL_Renderer* renderer, Warn warn, BackgroundDecoder* decoder)
+    : impl_(std::make_unique<Impl>(renderer, std::move(warn), decoder)) {}
+
+std::vector<PictureJob> Canvas::PictureJobs(const Engine& engine) {
+  const auto& sprites = engine.sprites;
+  std::vector<PictureJob> out;
+  std::vector<bool> taken(sprites.size(), false);
+  auto add = [&](int i) {
+    if (i < 0 || i >= static_cast<int>(sprites.size()) || taken[i]) return;
+    taken[i] = true;
+    const int w = static_cast<int>(sprites[i].nativeSize.x), h = static_cast<int>(sprites[i].nativeSize.y);
+    if (w > 0 && h > 0) out.push_back({i, sprites[i].path, w, h});
+  };
+  DrawList now;
+  engine.BuildDrawList(now);
+  for (const DrawCommand& c : now.commands)
+    if (c.kind == DrawCommand::Kind::Triangles) add(c.sprite);
+  for (int i = 0; i < static_cast<int>(sprites.size()); ++i) add(i);
+  return out;
+}
 Canvas::~Canvas() = default;
 
 void Canvas::SetSceneFolder(const std::string& folder) {

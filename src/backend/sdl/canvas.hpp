@@ -10,6 +10,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "picture.hpp"
 
 struct SDL_Renderer;
 
@@ -21,10 +24,14 @@ class Canvas {
  public:
   using Warn = std::function<void(const std::string&)>;
   // `renderer` is not owned and must outlive the canvas. `warn` receives one line per picture or
-  // font that cannot be used, once each (standard error when empty). `decodeInBackground`:
-  // decode every picture of the scene on a worker thread as soon as the scene is seen, instead of
-  // only when it is first drawn (the window wants that, a single screenshot does not).
-  explicit Canvas(SDL_Renderer* renderer, Warn warn = {}, bool decodeInBackground = false);
+  // font that cannot be used, once each (standard error when empty). `decoder` (not owned, may
+  // be null): prepares the scene's pictures ahead of need; without one, each picture is decoded
+  // when it is first drawn (enough for a screenshot).
+  explicit Canvas(SDL_Renderer* renderer, Warn warn = {}, BackgroundDecoder* decoder = nullptr);
+
+  // The scene's pictures in the order they are wanted: those the current frame draws first,
+  // then the rest by index. Give these to the decoder as soon as the scene is loaded.
+  static std::vector<PictureJob> PictureJobs(const Engine& engine);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;

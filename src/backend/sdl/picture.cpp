@@ -117,7 +117,6 @@ PreparedPicture PreparePicture(const PictureJob& job, const PictureLimits& limit
     out.pic = {};
     return out;
   }
-  if (job.shrink > 1) out.pic = Downscale(out.pic, job.shrink);
   BleedIntoTransparent(out.pic);
   out.ok = true;
   return out;
@@ -126,7 +125,10 @@ PreparedPicture PreparePicture(const PictureJob& job, const PictureLimits& limit
 // ---------------------------------------------------------------------------------------------
 // BackgroundDecoder
 
-BackgroundDecoder::BackgroundDecoder(PictureLimits limits) : limits_(limits), worker_([this] { Run(); }) {}
+BackgroundDecoder::BackgroundDecoder(int threads, PictureLimits limits) : limits_(limits) {
+  if (threads <= 0) threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 3);
+  for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Run(); });
+}
 
 BackgroundDecoder::~BackgroundDecoder() {
   {
@@ -134,18 +136,31 @@ BackgroundDecoder::~BackgroundDecoder() {
     stop_ = true;
   }
   changed_.notify_all();
-  worker_.join();
+  for (std::thread& t : workers_) t.join();
 }
 
 void BackgroundDecoder::Reset(std::vector<PictureJob> jobs) {
   {
     std::lock_guard lock(mutex_);
     ++generation_;
-    all_ = jobs;
-    queue_.assign(jobs.begin(), jobs.end());
+    byIndex_.clear();
+    for (const PictureJob& j : jobs) {
+      if (j.index < 0) continue;
+      if (static_cast<size_t>(j.index) >= byIndex_.size()) byIndex_.resize(static_cast<size_t>(j.index) + 1);
+      byIndex_[static_cast<size_t>(j.index)] = j;
+    }
+    queue_.assign(std::make_move_iterator(jobs.begin()), std::make_move_iterator(jobs.end()));
     finished_.clear();
   }
   changed_.notify_all();
+}
+
+bool BackgroundDecoder::Serves(const std::vector<std::string>& paths) {
+  std::lock_guard lock(mutex_);
+  if (byIndex_.size() != paths.size()) return false;
+  for (size_t i = 0; i < paths.size(); ++i)
+    if (byIndex_[i].path != paths[i]) return false;
+  return true;
 }
 
 void BackgroundDecoder::TakeFinished(std::vector<PreparedPicture>& out) {
@@ -156,23 +171,16 @@ void BackgroundDecoder::TakeFinished(std::vector<PreparedPicture>& out) {
 
 PreparedPicture BackgroundDecoder::Need(int index) {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return busy_ != index; });
+  changed_.wait(lock, [&] { return std::find(busy_.begin(), busy_.end(), index) == busy_.end(); });
   for (auto it = finished_.begin(); it != finished_.end(); ++it)
     if (it->index == index) {
       PreparedPicture r = std::move(*it);
       finished_.erase(it);
       return r;
     }
+  std::erase_if(queue_, [&](const PictureJob& j) { return j.index == index; });
   PictureJob job;
-  for (auto it = queue_.begin(); it != queue_.end(); ++it)
-    if (it->index == index) {
-      job = std::move(*it);
-      queue_.erase(it);
-      break;
-    }
-  if (job.index < 0)
-    for (const PictureJob& j : all_)
-      if (j.index == index) job = j;
+  if (index >= 0 && static_cast<size_t>(index) < byIndex_.size()) job = byIndex_[static_cast<size_t>(index)];
   lock.unlock();
   if (job.index < 0) {
     PreparedPicture none;
@@ -190,12 +198,12 @@ void BackgroundDecoder::Run() {
     if (stop_) return;
     PictureJob job = std::move(queue_.front());
     queue_.pop_front();
-    busy_ = job.index;
+    busy_.push_back(job.index);
     const uint64_t generation = generation_;
     lock.unlock();
     PreparedPicture r = PreparePicture(job, limits_);
     lock.lock();
-    busy_ = -1;
+    busy_.erase(std::find(busy_.begin(), busy_.end(), job.index));
     if (generation == generation_) finished_.push_back(std::move(r));
     changed_.notify_all();
   }

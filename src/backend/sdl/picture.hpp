@@ -38,13 +38,12 @@ void BleedIntoTransparent(Picture& p);
 Picture Downscale(const Picture& p, int factor);
 
 // One picture of the scene to make ready for an atlas page: decoded, checked to still have the
-// size the loader read from its header, shrunk by `shrink` when the renderer needs it smaller,
-// and with its transparent outline coloured (BleedIntoTransparent).
+// size the loader read from its header, and with its transparent outline coloured
+// (BleedIntoTransparent).
 struct PictureJob {
-  int index = -1;
+  int index = -1;  // in the scene's sprite table
   std::string path;
   int w = 0, h = 0;
-  int shrink = 1;
 };
 struct PreparedPicture {
   int index = -1;
@@ -54,22 +53,24 @@ struct PreparedPicture {
 };
 PreparedPicture PreparePicture(const PictureJob& job, const PictureLimits& limits);
 
-// Prepares pictures on one worker thread, in the order given, so that the window's first frame
-// waits only for the pictures it shows and the rest are ready before they are needed. The
-// caller uploads the results (SDL calls stay on its thread).
+// Prepares pictures on a few worker threads, in the order given, so that the window's first
+// frame waits only for the pictures it shows and the rest are ready before they are needed.
+// The caller uploads the results (SDL calls stay on its thread).
 class BackgroundDecoder {
  public:
-  explicit BackgroundDecoder(PictureLimits limits = {});
-  ~BackgroundDecoder();  // waits for the picture in hand, drops the rest
+  explicit BackgroundDecoder(int threads = 0, PictureLimits limits = {});  // 0: a few, by core count
+  ~BackgroundDecoder();  // waits for the pictures in hand, drops the rest
   BackgroundDecoder(const BackgroundDecoder&) = delete;
   BackgroundDecoder& operator=(const BackgroundDecoder&) = delete;
 
-  // Replaces the queue (a new scene); results of earlier jobs are dropped.
-  void Reset(std::vector<PictureJob> jobs);
+  // Replaces the work (a new scene); results of earlier jobs are dropped.
+  void Reset(std::vector<PictureJob> jobsInOrder);
+  // True when the current work is for exactly these pictures (index i: paths[i]).
+  bool Serves(const std::vector<std::string>& paths);
   // Moves the results finished so far into `out`.
   void TakeFinished(std::vector<PreparedPicture>& out);
-  // The result for one job now: prepared here if the worker has not begun it, waited for if it
-  // has. A job already taken comes back prepared again.
+  // The result for one picture now: prepared here if no worker has begun it, waited for if one
+  // has. A picture whose result was already taken is prepared again.
   PreparedPicture Need(int index);
 
  private:
@@ -78,12 +79,12 @@ class BackgroundDecoder {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<PictureJob> queue_;
-  std::vector<PictureJob> all_;
+  std::vector<PictureJob> byIndex_;
   std::vector<PreparedPicture> finished_;
-  int busy_ = -1;
+  std::vector<int> busy_;  // indices being prepared
   uint64_t generation_ = 0;
   bool stop_ = false;
-  std::thread worker_;  // last: starts once everything above exists
+  std::vector<std::thread> workers_;  // last: they start once everything above exists
 };
 
 }  // namespace ss

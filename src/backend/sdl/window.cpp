@@ -219,14 +219,7 @@ int RunWindow(const Options& o, Session& session) {
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   video.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(o.width, 1),
                                   std::max(o.height, 1), flags);
-  if (video.window) {
-    video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!video.renderer) video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (!video.renderer) return noDisplay(SDL_GetError());
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(video.renderer, &info);
-  const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  if (!video.window) return noDisplay(SDL_GetError());
 
   Engine& engine = session.GetEngine();
   MixerAudio mixer;
@@ -251,12 +244,25 @@ int RunWindow(const Options& o, Session& session) {
 
   engine.fullscreen = o.fullscreen;
   engine.urlOpener = OpenUrl;
-  MatchScreen(engine, video.renderer);  // the camera sizer fits at creation
+  int pw = 0, ph = 0;
+  SDL_GetWindowSizeInPixels(video.window, &pw, &ph);
+  engine.SetScreenSize(pw, ph);  // the camera sizer fits at creation
   if (!LoadOrReport(session)) return 3;
+
+  // The pictures decode on other threads while the renderer (a GL context: the slowest step of
+  // starting) is made.
+  BackgroundDecoder decoder;
+  decoder.Reset(Canvas::PictureJobs(engine));
+  video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!video.renderer) video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!video.renderer) return noDisplay(SDL_GetError());
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(video.renderer, &info);
+  const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   SDL_ShowWindow(video.window);
 
   std::filesystem::path folder = std::filesystem::path(session.ScenePath()).parent_path();
-  Canvas canvas(video.renderer, {}, /*decodeInBackground=*/true);
+  Canvas canvas(video.renderer, {}, &decoder);
   canvas.SetSceneFolder(folder.empty() ? "." : folder.string());
   Pointer pointer;
   Pacer pacer;
