@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <unistd.h>
 #include <map>
@@ -14,6 +16,7 @@ namespace {
 
 struct Figures {
   std::vector<double> cpuNs;  // per iteration, one entry per repetition
+  double medianNs = std::numeric_limits<double>::quiet_NaN();  // the median aggregate, if reported
   std::map<std::string, double> counters;
 };
 
@@ -22,10 +25,16 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   SummaryReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-      Figures& f = figures_[r.benchmark_name()];
-      f.cpuNs.push_back(r.GetAdjustedCPUTime() * Scale(r.time_unit));
-      for (const auto& [name, c] : r.counters) f.counters[name] = c.value;
+      if (r.error_occurred) continue;
+      Figures& f = figures_[r.run_name.str()];
+      const double ns = r.GetAdjustedCPUTime() * Scale(r.time_unit);
+      if (r.run_type == Run::RT_Iteration) {
+        f.cpuNs.push_back(ns);
+        for (const auto& [name, c] : r.counters) f.counters[name] = c.value;
+      } else if (r.aggregate_name == "median") {  // all there is with --benchmark_report_aggregates_only
+        f.medianNs = ns;
+        for (const auto& [name, c] : r.counters) f.counters.try_emplace(name, c.value);
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -60,22 +69,24 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     }
     return 1;
   }
+  static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
   bool Has(const std::string& n) const { return figures_.count(n) != 0; }
   double Ns(const std::string& n) const {
     auto it = figures_.find(n);
-    if (it == figures_.end()) return -1;
+    if (it == figures_.end()) return kNone;
     std::vector<double> v = it->second.cpuNs;
+    if (v.empty()) return it->second.medianNs;
     std::sort(v.begin(), v.end());
     const size_t m = v.size() / 2;
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
   }
   double Counter(const std::string& n, const std::string& c) const {
     auto it = figures_.find(n);
-    if (it == figures_.end() || !it->second.counters.count(c)) return -1;
+    if (it == figures_.end() || !it->second.counters.count(c)) return kNone;
     return it->second.counters.at(c);
   }
   void Line(const char* what, double v, const char* target, bool met, bool judged = true) const {
-    if (v < 0) return;  // not run (filtered out)
+    if (std::isnan(v)) return;  // not run (filtered out)
     std::printf("%-44s %14.3f %16s %s\n", what, v, target, judged ? (met ? "yes" : "NO") : "");
   }
   void Pair(const std::string& what, const std::string& ours, const std::string& other, int per,

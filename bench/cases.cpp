@@ -1,6 +1,8 @@
 #include "cases.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <string_view>
 #include <type_traits>
 #include <nlohmann/json.hpp>
@@ -147,8 +149,8 @@ SceneFrame::SceneFrame() {
     auto& kids = items.back();
     for (int b = 0; b < kBehavioursPerGroup; ++b) {
       auto* beh = new BenchBehaviour;
-      beh->everyFrame = b % 2 == 0;
       beh->index = behaviourIndex++;
+      beh->everyFrame = beh->index % 2 == 0;  // 25 of each kind
       // Each behaviour tweens its own three children of the group, away from the animated ones.
       beh->targets = {kids[10 + 3 * b], kids[11 + 3 * b], kids[12 + 3 * b]};
       kids[b]->behaviours.emplace_back(beh);
@@ -246,19 +248,29 @@ Bare BareLoop(uint64_t* counter) {
 
 }  // namespace
 
-SchedulerFrames::SchedulerFrames(int frameRoutines, int sleepers) {
-  for (int i = 0; i < sleepers; ++i) scheduler.Start(nullptr, "sleeper", false, LongSleep(&counter_));
-  for (int i = 0; i < frameRoutines; ++i) scheduler.Start(nullptr, "frame", false, EveryFrame(&counter_));
-  counter_ = 0;
+SchedulerFrames::SchedulerFrames(int frameRoutines, int sleepers)
+    : counters_(static_cast<size_t>(frameRoutines + sleepers)) {
+  uint64_t* c = counters_.data();
+  for (int i = 0; i < sleepers; ++i) scheduler.Start(nullptr, "sleeper", false, LongSleep(c++));
+  for (int i = 0; i < frameRoutines; ++i) scheduler.Start(nullptr, "frame", false, EveryFrame(c++));
+  std::fill(counters_.begin(), counters_.end(), 0);
 }
 
-BareCoroutines::BareCoroutines(int n) {
+uint64_t SchedulerFrames::Resumes() const {
+  return std::accumulate(counters_.begin(), counters_.end(), uint64_t{0});
+}
+
+BareCoroutines::BareCoroutines(int n) : counters_(static_cast<size_t>(n)) {
   for (int i = 0; i < n; ++i) {
-    auto h = BareLoop(&counter_).handle;
+    auto h = BareLoop(&counters_[static_cast<size_t>(i)]).handle;
     h.resume();  // up to its first suspension, as Scheduler::Start does
     handles_.push_back(h);
   }
-  counter_ = 0;
+  std::fill(counters_.begin(), counters_.end(), 0);
+}
+
+uint64_t BareCoroutines::Resumes() const {
+  return std::accumulate(counters_.begin(), counters_.end(), uint64_t{0});
 }
 
 BareCoroutines::~BareCoroutines() {
@@ -267,6 +279,11 @@ BareCoroutines::~BareCoroutines() {
 
 // ---------------------------------------------------------------------------------------------
 // 4. Scene text
+
+const ss::TypeRegistry& NoTypes() {
+  static const ss::TypeRegistry types;
+  return types;
+}
 
 std::string MakeSceneText(int elements) {
   using nlohmann::json;

@@ -10,6 +10,7 @@
 
 #include "platform/coro.hpp"
 #include "platform/engine.hpp"
+#include "platform/reflect.hpp"
 #include "platform/routine.hpp"
 
 #include <tweeny.h>
@@ -115,7 +116,7 @@ class TweenyColorTweens : public TweenTargets {
 
 // ---------------------------------------------------------------------------------------------
 // 3. Routine resumes. `frameRoutines` routines loop on `co_await ss::NextFrame()` (each adds one
-// to a counter per resume) and `sleepers` routines sleep on a wait far beyond the run; each
+// to its own counter per resume; one shared counter would chain every resume to the last) and `sleepers` routines sleep on a wait far beyond the run; each
 // Frame() is the scheduler's part of an engine frame: BeginFrame and ResumeDue.
 class SchedulerFrames {
  public:
@@ -126,11 +127,11 @@ class SchedulerFrames {
     scheduler.BeginFrame(now_, frame_);
     scheduler.ResumeDue();
   }
-  uint64_t Resumes() const { return counter_; }
+  uint64_t Resumes() const;
   ss::Scheduler scheduler;
 
  private:
-  uint64_t counter_ = 0;
+  std::vector<uint64_t> counters_;
   uint64_t frame_ = 0;
   double now_ = 0;
 };
@@ -146,16 +147,19 @@ class BareCoroutines {
   void Frame() {
     for (ss::co::coroutine_handle<> h : handles_) h.resume();
   }
-  uint64_t Resumes() const { return counter_; }
+  uint64_t Resumes() const;
 
  private:
   std::vector<ss::co::coroutine_handle<>> handles_;
-  uint64_t counter_ = 0;
+  std::vector<uint64_t> counters_;
 };
 
 // ---------------------------------------------------------------------------------------------
 // 4. Loading a scene of `elements` elements from JSON text generated in code: groups of
 // images, captions with sizes, a few buttons with show/hide bindings, and a looping clip.
+// The scene has no behaviours, so it loads with an empty type registry: the figure is the
+// loader's and the engine's, whatever the story's own types do.
 std::string MakeSceneText(int elements);
+const ss::TypeRegistry& NoTypes();
 
 }  // namespace bench

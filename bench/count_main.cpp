@@ -16,7 +16,6 @@
 #include <string>
 
 #include "alloc_count.hpp"
-#include "app/session.hpp"
 #include "cases.hpp"
 #include "scene/loader.hpp"
 
@@ -44,7 +43,7 @@ struct Loading {
   std::string folder = std::filesystem::temp_directory_path().string();
   ss::Engine engine;
   void Frame() {
-    if (!ss::LoadSceneText(text, "bench.json", folder, engine, ss::StoryTypes()).empty()) std::abort();
+    if (!ss::LoadSceneText(text, "bench.json", folder, engine, bench::NoTypes()).empty()) std::abort();
   }
 };
 

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 
-#include "app/session.hpp"
 #include "cases.hpp"
 #include "scene/loader.hpp"
 
@@ -17,7 +16,7 @@ void Load(benchmark::State& state, bool activate) {
   ss::Engine engine;
   size_t elements = 0;
   for (auto _ : state) {
-    auto problems = ss::LoadSceneText(text, "bench.json", folder, engine, ss::StoryTypes());
+    auto problems = ss::LoadSceneText(text, "bench.json", folder, engine, bench::NoTypes());
     if (!problems.empty()) {
       state.SkipWithError(problems.front().Line().c_str());
       break;

@@ -17,17 +17,12 @@ void WaitSeconds::await_suspend(Routine::Handle h) const {
   p.scheduler->SleepUntil(p.slot, p.scheduler->Now() + seconds);
 }
 
-void WaitOneFrame::await_suspend(Routine::Handle h) const {
-  auto& p = h.promise();
-  p.scheduler->SleepFrame(p.slot);
-}
-
 Scheduler::Scheduler() {
   slots_.resize(1);  // slot 0 stays unused so that a zero handle names nothing
   slots_.reserve(256);
   sleepers_.reserve(256);
   held_.reserve(64);
-  frameWaiters_.reserve(256);
+  frameWaiters_.Reserve(256);
   due_.reserve(256);
 }
 
@@ -60,6 +55,7 @@ RoutineHandle Scheduler::Start(const Behaviour* owner, std::string_view name, bo
   h.promise().scheduler = this;
   h.promise().slot = slot;
   ++running_;
+  startedSinceSort_ = true;
   const RoutineHandle handle{slot, s.generation};
   if (observer_) observer_->OnRoutine("start", name);
   Execute(slot);
@@ -75,6 +71,9 @@ RoutineHandle Scheduler::Start(const Behaviour* owner, std::string_view name, bo
   if (s.handle.done()) {
     Finish(slot, s.stopRequested ? "" : "end");
   } else if (s.stopRequested) {
+    // Stopped while it ran: it may have just queued for the next frame.
+    for (size_t i = frameWaiters_.size(); i-- > 0;)
+      if (frameWaiters_[i].slot == slot) frameWaiters_[i].slot = 0;
     Finish(slot, "");
   }
 }
@@ -98,6 +97,10 @@ void Scheduler::StopSlot(uint32_t slot) {
   Slot& s = slots_[slot];
   if (!s.used || s.stopRequested) return;
   if (observer_) observer_->OnRoutine("stop", s.name);
+  // A stopped routine leaves the frame queue at once (stops are rare; frames are not), so the
+  // queue holds only live routines and resuming it needs no check beyond an empty mark.
+  for (FrameWaiter& w : frameWaiters_)
+    if (w.slot == slot && w.generation == s.generation) w.slot = 0;
   if (s.executing) {
     s.stopRequested = true;  // destroyed once it suspends
     return;
@@ -130,6 +133,7 @@ void Scheduler::StopAll() {
   observer_ = o;
   sleepers_.clear();
   frameWaiters_.clear();
+  frameBoundary_ = 0;
 }
 
 bool Scheduler::IsRunning(RoutineHandle h) const {
@@ -159,28 +163,54 @@ void Scheduler::SleepUntil(uint32_t slot, double wakeTime) {
   std::push_heap(sleepers_.begin(), sleepers_.end(), WakesLater);
 }
 
-void Scheduler::SleepFrame(uint32_t slot) {
-  const Slot& s = slots_[slot];
-  frameWaiters_.push_back({s.order, frame_, slot, s.generation});
+void Scheduler::WaiterQueue::Reserve(size_t n) {
+  if (n <= cap_) return;
+  auto bigger = std::make_unique<FrameWaiter[]>(n);
+  std::copy(begin(), end(), bigger.get());
+  data_ = std::move(bigger);
+  cap_ = n;
+}
+
+void Scheduler::WaiterQueue::DropFront(size_t n) {
+  std::copy(begin() + n, end(), begin());
+  size_ -= n;
+}
+
+void Scheduler::SortFrameWaiters() {
+  startedSinceSort_ = false;
+  std::stable_sort(frameWaiters_.begin(), frameWaiters_.end(), [this](const FrameWaiter& a, const FrameWaiter& b) {
+    return slots_[a.slot].order < slots_[b.slot].order;  // slot 0 (stopped) has order 0: first
+  });
 }
 
 void Scheduler::ResumeDue() {
+  size_t n = frameBoundary_;
+  const bool timedDue = !sleepers_.empty() && sleepers_.front().wake <= now_ + kTimeEpsilon;
+  // The common frame: only routines waiting a frame are due, and they queue in start order, so
+  // they resume straight from the queue.
+  if (!timedDue) {
+    for (size_t i = 0; i < n && i < frameWaiters_.size(); ++i) {
+      const uint32_t slot = frameWaiters_[i].slot;  // read now: resuming may grow the queue
+      if (slot != 0) Execute(slot);
+    }
+    frameWaiters_.DropFront(std::min(n, frameWaiters_.size()));
+    frameBoundary_ = 0;
+    return;
+  }
   due_.clear();
   held_.clear();
-  size_t kept = 0;
-  for (const Due& d : frameWaiters_) {
-    if (d.sinceFrame < frame_)
-      due_.push_back(d);
-    else
-      frameWaiters_[kept++] = d;
+  for (size_t i = 0; i < n; ++i) {
+    const FrameWaiter w = frameWaiters_[i];
+    if (w.slot != 0) due_.push_back({slots_[w.slot].order, w.slot, w.generation});
   }
-  frameWaiters_.resize(kept);
+  frameWaiters_.DropFront(n);
+  frameBoundary_ = 0;
   while (!sleepers_.empty() && sleepers_.front().wake <= now_ + kTimeEpsilon) {
     std::pop_heap(sleepers_.begin(), sleepers_.end(), WakesLater);
     const Sleeper sl = sleepers_.back();
     sleepers_.pop_back();
     if (sl.sinceFrame < frame_)
-      due_.push_back({sl.order, sl.sinceFrame, sl.slot, sl.generation});
+      due_.push_back({sl.order, sl.slot, sl.generation});
     else
       held_.push_back(sl);
   }
@@ -188,14 +218,10 @@ void Scheduler::ResumeDue() {
     sleepers_.push_back(sl);
     std::push_heap(sleepers_.begin(), sleepers_.end(), WakesLater);
   }
-  // Usually already in start order (frame waiters queue up in the order they ran): skip the sort.
   const auto byOrder = [](const Due& a, const Due& b) { return a.order < b.order; };
   if (!std::is_sorted(due_.begin(), due_.end(), byOrder)) std::sort(due_.begin(), due_.end(), byOrder);
-  for (const Due& d : due_) {
-    const Slot& s = slots_[d.slot];
-    if (!s.used || s.generation != d.generation || s.stopRequested) continue;  // stopped meanwhile
-    Execute(d.slot);
-  }
+  for (const Due& d : due_)
+    if (Live(d.slot, d.generation)) Execute(d.slot);  // skips those stopped meanwhile
   due_.clear();
 }
 

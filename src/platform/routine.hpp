@@ -14,6 +14,7 @@
 // reused never reaches the newcomer.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -83,10 +84,11 @@ struct WaitSeconds {
 // Awaitable: wait exactly one frame.
 struct WaitOneFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const;
+  inline void await_suspend(Routine::Handle h) const;
   void await_resume() const noexcept {}
 };
 inline WaitSeconds Wait(double seconds) { return {seconds}; }
+// (WaitOneFrame::await_suspend is defined after Scheduler, inline: it runs on every frame wait.)
 inline WaitOneFrame NextFrame() { return {}; }
 
 // What the scheduler reports about routines (for the trace and the state dump).
@@ -128,6 +130,8 @@ class Scheduler {
   void BeginFrame(double scaledNow, uint64_t frame) {
     now_ = scaledNow;
     frame_ = frame;
+    if (startedSinceSort_) SortFrameWaiters();
+    frameBoundary_ = frameWaiters_.size();
   }
   // Resumes every routine whose wait is over, in the order the routines were started. A wait
   // begun during the current frame is never over before the next frame.
@@ -138,7 +142,7 @@ class Scheduler {
 
   // Used by the awaitables.
   void SleepUntil(uint32_t slot, double wakeTime);
-  void SleepFrame(uint32_t slot);
+  void SleepFrame(uint32_t slot) { frameWaiters_.Push({slot, slots_[slot].generation}); }
 
  private:
   struct Slot {
@@ -161,13 +165,24 @@ class Scheduler {
   };
   struct Due {
     uint64_t order;
-    uint64_t sinceFrame;
+    uint32_t slot;
+    uint32_t generation;
+  };
+  struct FrameWaiter {
     uint32_t slot;
     uint32_t generation;
   };
 
   uint32_t Allocate();
   void Execute(uint32_t slot);
+  bool Live(uint32_t slot, uint32_t generation) const {
+    const Slot& s = slots_[slot];
+    return s.used && s.generation == generation && !s.stopRequested;
+  }
+  // Routines queue for the next frame in the order they ran, which is their start order unless
+  // a routine was started since; then the queue is put back in start order once a frame.
+  void SortFrameWaiters();
+  bool startedSinceSort_ = false;
   void Finish(uint32_t slot, std::string_view op);
   void StopSlot(uint32_t slot);
   static bool WakesLater(const Sleeper& a, const Sleeper& b);
@@ -176,7 +191,32 @@ class Scheduler {
   std::vector<uint32_t> free_;
   std::vector<Sleeper> sleepers_;  // min-heap on wake time
   std::vector<Sleeper> held_;      // due by time but begun this frame; scratch, reused
-  std::vector<Due> frameWaiters_;  // waiting for the next frame
+  // A plain growable array: pushing onto it is the one cost of every frame wait.
+  class WaiterQueue {
+   public:
+    void Push(FrameWaiter w) {
+      if (size_ == cap_) [[unlikely]]
+        Grow();
+      data_[size_++] = w;
+    }
+    size_t size() const { return size_; }
+    FrameWaiter& operator[](size_t i) { return data_[i]; }
+    const FrameWaiter& operator[](size_t i) const { return data_[i]; }
+    FrameWaiter* begin() { return data_.get(); }
+    FrameWaiter* end() { return data_.get() + size_; }
+    void clear() { size_ = 0; }
+    void DropFront(size_t n);  // removes the first n, keeping the order of the rest
+    void Reserve(size_t n);
+
+   private:
+    void Grow() { Reserve(cap_ ? cap_ * 2 : 64); }
+    std::unique_ptr<FrameWaiter[]> data_;
+    size_t size_ = 0, cap_ = 0;
+  };
+  // Waiting for the next frame, in the order they began waiting; those before frameBoundary_
+  // began in an earlier frame and are due.
+  WaiterQueue frameWaiters_;
+  size_t frameBoundary_ = 0;
   std::vector<Due> due_;           // scratch list, reused every frame
   uint64_t nextOrder_ = 1;
   size_t running_ = 0;
@@ -184,5 +224,10 @@ class Scheduler {
   uint64_t frame_ = 0;
   RoutineObserver* observer_ = nullptr;
 };
+
+inline void WaitOneFrame::await_suspend(Routine::Handle h) const {
+  auto& p = h.promise();
+  p.scheduler->SleepFrame(p.slot);
+}
 
 }  // namespace ss

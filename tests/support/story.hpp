@@ -23,9 +23,10 @@ struct Story {
   explicit Story(const std::string& scene = SS_ASSET_DIR "/story.json", uint32_t seed = 1)
       : session(scene, seed) {
     session.AddObserver([this](const TraceEvent& e) {
-      std::string s = std::to_string(E().Frame()) + " " + std::string(e.ev);
-      if (!e.op.empty()) s += " " + std::string(e.op);
-      if (!e.name.empty()) s += " " + std::string(e.name);
+      std::string s = std::to_string(E().Frame());
+      s.append(" ").append(e.ev);
+      if (!e.op.empty()) s.append(" ").append(e.op);
+      if (!e.name.empty()) s.append(" ").append(e.name);
       if (e.on >= 0) s += e.on ? " on" : " off";
       events.push_back(s);
       lines.emplace_back(e.json);

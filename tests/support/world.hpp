@@ -33,8 +33,8 @@ struct World {
     engine.GetTrace().SetSink([this](const TraceEvent& e) {
       trace.emplace_back(e.json);
       std::string s(e.ev);
-      if (!e.op.empty()) s += " " + std::string(e.op);
-      if (!e.name.empty()) s += " " + std::string(e.name);
+      if (!e.op.empty()) s.append(" ").append(e.op);
+      if (!e.name.empty()) s.append(" ").append(e.name);
       if (e.on >= 0) s += e.on ? " on" : " off";
       events.push_back(s);
     });

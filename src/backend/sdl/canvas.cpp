@@ -96,7 +96,7 @@ struct Canvas::Impl {
   Texture glyphPage;
   int glyphSide = 0;
   std::vector<uint8_t> glyphAlpha;
-  std::unique_ptr<ShelfPacker> glyphPacker;
+  std::unique_ptr<AtlasPacker> glyphPacker;
   std::unordered_map<uint64_t, GlyphEntry> glyphs;
   int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;
   std::unordered_map<std::string, std::vector<LaidGlyph>> layouts;
@@ -215,7 +215,7 @@ struct Canvas::Impl {
     // pixels follow, each picture when it is first drawn or when the decoder has it ready.
     const std::vector<PictureJob> order = Canvas::PictureJobs(engine);
     const int pageSide = std::min(kMaxSharedPage, maxTexture);
-    ShelfPacker packer(pageSide, kPagePadding, kWhiteBlock);
+    AtlasPacker packer(pageSide, kPagePadding, kWhiteBlock);
     std::vector<PackedRect> at(sprites.size());
     for (const PictureJob& job : order) {
       jobs[job.index] = job;
@@ -319,7 +319,7 @@ struct Canvas::Impl {
     if (!glyphPage.tex) return false;
     glyphSide = side;
     glyphAlpha.assign(static_cast<size_t>(side) * side, 0);
-    glyphPacker = std::make_unique<ShelfPacker>(side, 1, kWhiteBlock);
+    glyphPacker = std::make_unique<AtlasPacker>(side, 1, kWhiteBlock);
     glyphPacker->Add(1, 1);  // opens the page, with its white block
     const PackedRect white = glyphPacker->Reserved(0);
     for (int y = white.y - 1; y < white.y + kWhiteBlock + 1; ++y)
@@ -595,7 +595,12 @@ std::vector<PictureJob> Canvas::PictureJobs(const Engine& engine) {
   engine.BuildDrawList(now);
   for (const DrawCommand& c : now.commands)
     if (c.kind == DrawCommand::Kind::Triangles) add(c.sprite);
+  const auto drawnNow = static_cast<std::ptrdiff_t>(out.size());
   for (int i = 0; i < static_cast<int>(sprites.size()); ++i) add(i);
+  // Tallest first within each group: the packer fills pages tightly that way.
+  auto taller = [](const PictureJob& a, const PictureJob& b) { return a.h > b.h; };
+  std::stable_sort(out.begin(), out.begin() + drawnNow, taller);
+  std::stable_sort(out.begin() + drawnNow, out.end(), taller);
   return out;
 }
 Canvas::~Canvas() = default;

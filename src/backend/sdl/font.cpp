@@ -25,14 +25,25 @@ struct Table {
   bool found = false;
 };
 
-bool CheckSfnt(const std::vector<unsigned char>& data, std::string& error) {
+// Where the first font of the file starts: 0, or the first entry of a collection's table.
+// (stb_truetype's own lookup reads the header without checking the file is that long.)
+bool FirstFontOffset(const Reader& r, size_t& out) {
+  if (!r.Has(0, 12)) return false;
+  if (r.U32(0) == 0x74746366u /* ttcf */) {
+    if (!r.Has(12, 4) || r.U32(8) == 0) return false;
+    out = r.U32(12);
+    return r.Has(out, 12);
+  }
+  out = 0;
+  return true;
+}
+
+bool CheckSfnt(const std::vector<unsigned char>& data, size_t& base, std::string& error) {
   const Reader r{data.data(), data.size()};
-  const int start = stbtt_GetFontOffsetForIndex(data.data(), 0);
-  if (start < 0 || !r.Has(static_cast<size_t>(start), 12)) {
+  if (!FirstFontOffset(r, base)) {
     error = "it is not a TrueType or OpenType font";
     return false;
   }
-  const size_t base = static_cast<size_t>(start);
   const uint32_t version = r.U32(base);
   if (version != 0x00010000u && version != 0x74727565u /* true */ && version != 0x4F54544Fu /* OTTO */) {
     error = "it is not a TrueType or OpenType font";
@@ -124,10 +135,10 @@ Font::~Font() = default;
 bool Font::Load(const std::string& path, std::string& error) {
   info_.reset();
   if (!ReadFileLimited(path, kMaxBytes, data_, error)) return false;
-  if (!CheckSfnt(data_, error)) return false;
+  size_t offset = 0;
+  if (!CheckSfnt(data_, offset, error)) return false;
   auto info = std::make_unique<stbtt_fontinfo>();
-  const int offset = stbtt_GetFontOffsetForIndex(data_.data(), 0);
-  if (!stbtt_InitFont(info.get(), data_.data(), offset)) {
+  if (offset > static_cast<size_t>(INT32_MAX) || !stbtt_InitFont(info.get(), data_.data(), static_cast<int>(offset))) {
     error = "the font cannot be read";
     return false;
   }

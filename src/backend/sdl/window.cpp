@@ -137,7 +137,7 @@ class Pacer {
   }
 
  private:
-  static constexpr Uint64 kCheckFrames = 30;
+  static constexpr Uint64 kCheckFrames = 10;
   bool vsync_ = true;
   Uint64 period_ = 0, next_ = 0, checkFrom_ = 0, checked_ = 0;
 };
