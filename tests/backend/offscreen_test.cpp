@@ -46,6 +46,25 @@ void CopyFonts(const test::TempDir& dir) {
   dir.Write("fonts/Bold.ttf", ReadAll(SS_FONT_BOLD));
 }
 
+// A canvas drawing into memory, as the window's would, for what RenderToPixels does not show:
+// several frames through one canvas, and the draw calls a frame took.
+struct SoftwareCanvas {
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
+  std::unique_ptr<Canvas> canvas;
+  SoftwareCanvas(int w, int h, const std::string& folder, Canvas::Warn warn) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    canvas = std::make_unique<Canvas>(renderer, std::move(warn));
+    canvas->SetSceneFolder(folder);
+  }
+  ~SoftwareCanvas() {
+    canvas.reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+};
+
 // Drawn at a quarter of the design size on a screen wider than the design (640 x 270 for
 // 1920 x 1080 shown as 480 x 270): design x maps to 320 + x / 4, design y to 135 - y / 4, and
 // the 80 columns either side are letterbox.
@@ -205,18 +224,12 @@ TEST_F(Offscreen, ABrokenOrMissingFontSkipsCaptionsWithOneWarningAndDrawsTheRest
       dir_.Write("fonts/Bold.ttf", bytes);
     }
     // Two frames through one canvas, as a window would draw them.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
     std::vector<std::string> warnings;
     {
-      Canvas canvas(renderer, [&](const std::string& w) { warnings.push_back(w); });
-      canvas.SetSceneFolder(dir_.Path().string());
-      canvas.Draw(engine_);
-      canvas.Draw(engine_);
+      SoftwareCanvas soft(kW, kH, dir_.Path().string(), [&](const std::string& w) { warnings.push_back(w); });
+      soft.canvas->Draw(engine_);
+      soft.canvas->Draw(engine_);
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
     int fontWarnings = 0;
     for (const std::string& w : warnings) fontWarnings += w.find("caption") != std::string::npos;
     EXPECT_EQ(fontWarnings, 1) << what;
@@ -225,6 +238,32 @@ TEST_F(Offscreen, ABrokenOrMissingFontSkipsCaptionsWithOneWarningAndDrawsTheRest
     EXPECT_TRUE(Dark(220, 185, 420, 235).empty()) << what;
     EXPECT_THAT(At(-150, 350), Rgb(0, 0, 255)) << what;
   }
+}
+
+TEST_F(Offscreen, TrianglesJoinAnEarlierDrawCallOnlyPastWhatTheyDoNotOverlap) {
+  // Card, Label on it, Far (away from the label), Cover (over the label). Far can go out with
+  // Card; Cover cannot, or the label would be drawn over it.
+  engine_.Clear();
+  Load(R"({"elements": [
+    {"name": "Card", "pos": [-400, 0], "size": [400, 400], "image": {"sprite": "white.png"}},
+    {"name": "Label", "pos": [-400, 0], "size": [400, 100],
+     "caption": {"text": "Label", "ink": [0, 0, 0, 1], "size": 80}},
+    {"name": "Far", "pos": [400, 0], "size": [200, 200], "image": {"sprite": "white.png", "color": [0, 1, 0, 1]}},
+    {"name": "Cover", "pos": [-400, 0], "size": [400, 100], "image": {"sprite": "white.png", "color": [0, 0, 1, 1]}}
+  ]})");
+  SoftwareCanvas soft(kW, kH, dir_.Path().string(), {});
+  soft.canvas->Draw(engine_);
+  EXPECT_EQ(soft.canvas->LastFrame().drawCalls, 3);
+  Render();
+  EXPECT_THAT(At(400, 0), Rgb(0, 255, 0));
+  EXPECT_THAT(At(-400, 150), Rgb(255, 255, 255));
+  int blue = 0;
+  for (int y = 124; y < 147; ++y)
+    for (int x = 171; x < 269; ++x) {
+      const SDL_Color c = Pixel(x, y);
+      blue += c.r < 10 && c.g < 10 && c.b > 245;
+    }
+  EXPECT_EQ(blue, 98 * 23) << "the label shows through the cover";
 }
 
 TEST_F(Offscreen, AScreenshotIsAPngOfTheScreenSize) {

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The real window under a virtual X server: start the program on a one-button scene with a
 # trace, click the button where the camera puts it, close the window, and find the click in the
-# trace. Usage: window_click_test.sh PROGRAM
+# trace, once. Usage: window_click_test.sh PROGRAM
 set -u
 program=$1
 for tool in xvfb-run xauth xdotool; do
@@ -44,10 +44,16 @@ if [ "$status" -ne 0 ]; then echo "FAIL: exit status $status"; exit 1; fi
 if ! grep -q '"ev":"click","el":"Go"' "$dir/trace.jsonl"; then
   echo "FAIL: no click on Go in the trace:"; cat "$dir/trace.jsonl"; exit 1
 fi
-echo "PASS: the click reached Go"
+taps=$(grep -c '"ev":"tap"' "$dir/trace.jsonl")
+if [ "$taps" -ne 1 ]; then
+  echo "FAIL: one click gave $taps taps (the touch copy of the mouse was not dropped)"; exit 1
+fi
+echo "PASS: the click reached Go, once"
 INSIDE
 
 export SDL_AUDIODRIVER=dummy
+# SDL also reports each mouse click as a touch: the program must take it once.
+export SDL_MOUSE_TOUCH_EVENTS=1
 # Under AddressSanitizer the X and GL libraries leave small leaks that are not ours.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 xvfb-run -a -s "-screen 0 1280x720x24" sh "$dir/inside.sh" "$program" "$dir"
