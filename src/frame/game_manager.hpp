@@ -156,6 +156,11 @@ class GameManager : public Behaviour {
   static void BannerPopIn(Element* banner);  // scale (0, 1, 1) and shown: it widens from nothing
   void SadCharacterReady();                  // the quiz character gives way to the sad one
   void HappyCharacterReady();
+  void QuizCharacterArrives();
+  void QuizBannerArrives();
+  void WrongBannerArrives();        // the first wrong answer: banner, sad face, sound
+  void SecondWrongBannerArrives();  // the second wrong answer
+  void ClearFirstWrongOffer();      // the offer's banner, panel and Try again button go
   // Starts an outcome routine and keeps its handle, so that leaving the quiz stops it.
   RoutineHandle StartOutcome(int quiz, const char* name, Routine r);
   void StopOutcomes(int quiz);

@@ -29,6 +29,37 @@ void GameManager::HappyCharacterReady() {
   Show(Screen15_CharacterHappy);
 }
 
+// Submit pops in (disabled until a choice is made) and the quiz character grows in, still.
+void GameManager::QuizCharacterArrives() {
+  PopIn(SubmitBtn, 0.5f);
+  Disable(_SubmitBtn);
+  Screen15_Character->FindAnimatorInChildren()->SetEnabled(false);
+  Show(Screen15_Character);
+  Grow(Screen15_Character, 0.5f);
+}
+
+void GameManager::QuizBannerArrives() {
+  Screen15_Character->FindAnimatorInChildren()->SetEnabled(true);
+  Show(Screen15_QuizBanner);
+  Grow(Screen15_QuizBanner, 0.25f);
+}
+
+void GameManager::WrongBannerArrives() {
+  BannerPopIn(WrongBanner);
+  Grow(Screen15_CharacterSad, 0.25f);
+  SM->PlayWrong();
+}
+
+void GameManager::SecondWrongBannerArrives() {
+  BannerPopIn(WrongBanner_1);
+  Grow(Screen15_CharacterSad, 0.25f);
+  SM->PlayWrong();
+}
+
+void GameManager::ClearFirstWrongOffer() {
+  for (Element* e : {WrongBanner, Screen17_TryAgainButton, Screen17_P1, Screen15_Character}) Hide(e);
+}
+
 // An outcome routine left running after the user has gone Back would go on to wire Next, play
 // sounds or move the story on from another screen. Every quiz therefore keeps the handles of
 // its outcome routines and stops them in its Back and leave handlers.

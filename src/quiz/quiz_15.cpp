@@ -45,16 +45,10 @@ Routine GameManager::_Screen14_Open(bool tryingAgain) {
   Shrink(Screen14_P1, 0.1f);
   Hide(Screen14_P1);
   Show(Screen15);
-  PopIn(SubmitBtn, 0.5f);
-  Disable(_SubmitBtn);
-  Screen15_Character->FindAnimatorInChildren()->SetEnabled(false);
-  Show(Screen15_Character);
-  Grow(Screen15_Character, 0.5f);
+  QuizCharacterArrives();
   co_await Wait(0.5);
 
-  Screen15_Character->FindAnimatorInChildren()->SetEnabled(true);
-  Show(Screen15_QuizBanner);
-  Grow(Screen15_QuizBanner, 0.25f);
+  QuizBannerArrives();
   co_await Wait(0.5);
 
   Show(Screen15_Question);
@@ -107,9 +101,7 @@ Routine GameManager::Screen15_WrongAns() {
   }
   Set(_NextButton, "See-answer-15", &GameManager::SeeAnswer15);
   canTryAgain15 = false;
-  BannerPopIn(WrongBanner);
-  Grow(Screen15_CharacterSad, 0.25f);
-  SM->PlayWrong();
+  WrongBannerArrives();
   co_await Wait(0.5);
 
   Grow(WrongBanner, 0.25f);
@@ -141,13 +133,11 @@ Routine GameManager::Screen15_RightAns(bool isCongrats, bool WrongSecondTime) {
     Grow(CongratulationsBanner, 0.25f);
     WriteSlot(kSlot, 1);
   } else {
-    for (Element* e : {WrongBanner, Screen17_TryAgainButton, Screen17_P1, Screen15_Character}) Hide(e);
+    ClearFirstWrongOffer();
     WriteSlot(kSlot, 0);
   }
   if (WrongSecondTime) {
-    BannerPopIn(WrongBanner_1);
-    Grow(Screen15_CharacterSad, 0.25f);
-    SM->PlayWrong();
+    SecondWrongBannerArrives();
     co_await Wait(0.5);
 
     Grow(WrongBanner_1, 0.25f);
@@ -212,7 +202,7 @@ void GameManager::SeeAnswer15() {
 }
 
 void GameManager::TryAgain15() {
-  for (Element* e : {Screen17_TryAgainButton, WrongBanner, Screen17_P1, Screen15_Character}) Hide(e);
+  ClearFirstWrongOffer();
   Screen14_Open(true);
 }
 

@@ -33,16 +33,10 @@ Routine GameManager::_Screen19_Open() {
   Hide(NextButton);
   co_await NextFrame();
 
-  PopIn(SubmitBtn, 0.5f);
-  Disable(_SubmitBtn);
-  Screen15_Character->FindAnimatorInChildren()->SetEnabled(false);
-  Show(Screen15_Character);
-  Grow(Screen15_Character, 0.5f);
+  QuizCharacterArrives();
   co_await Wait(0.5);
 
-  Screen15_Character->FindAnimatorInChildren()->SetEnabled(true);
-  Show(Screen15_QuizBanner);
-  Grow(Screen15_QuizBanner, 0.25f);
+  QuizBannerArrives();
   co_await Wait(0.5);
 
   Show(Screen19_P1);
@@ -81,9 +75,7 @@ Routine GameManager::_Screen19_WrongAns() {
   Enable(_NextButton);
   _NextButton->AddListener("See-answer-19", [this] { SeeAnswer19(); });
   canTryAgain19 = false;
-  BannerPopIn(WrongBanner);
-  Grow(Screen15_CharacterSad, 0.25f);
-  SM->PlayWrong();
+  WrongBannerArrives();
   co_await Wait(0.5);
 
   Grow(WrongBanner, 0.25f);
@@ -114,13 +106,11 @@ Routine GameManager::_Screen19_RightAns(bool isCongrats, bool WrongSecondTime) {
     Grow(CongratulationsBanner, 0.25f);
     co_await Wait(0.25);
   } else {
-    for (Element* e : {WrongBanner, Screen17_TryAgainButton, Screen17_P1, Screen15_Character}) Hide(e);
+    ClearFirstWrongOffer();
     WriteSlot(kSlot, 0);
   }
   if (WrongSecondTime) {
-    BannerPopIn(WrongBanner_1);
-    Grow(Screen15_CharacterSad, 0.25f);
-    SM->PlayWrong();
+    SecondWrongBannerArrives();
     co_await Wait(0.5);
 
     Grow(WrongBanner_1, 0.25f);
@@ -184,7 +174,7 @@ void GameManager::SeeAnswer19() {
 }
 
 void GameManager::TryAgain19() {
-  for (Element* e : {Screen17_TryAgainButton, WrongBanner, Screen17_P1, Screen15_Character}) Hide(e);
+  ClearFirstWrongOffer();
   Screen19_Open();
 }
 

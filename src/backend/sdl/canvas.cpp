@@ -1,7 +1,7 @@
 // [SECTION] Picture pages   packing, decoding and uploading the scene's pictures
 // [SECTION] Glyph page      caption glyphs rasterised on demand at their on-screen size
 // [SECTION] Captions        fonts, layout cache, glyph quads in window pixels
-// [SECTION] Frame           letterbox, batching consecutive triangles by texture
+// [SECTION] Frame           letterbox, batching triangles by texture where order allows
 #include "canvas.hpp"
 
 #include <SDL.h>
@@ -65,6 +65,13 @@ struct GlyphEntry {
   int xoff = 0, yoff = 0;          // bitmap top left relative to the pen, y down
 };
 
+// A draw call in the making: triangles of one texture, and the window-pixel box they cover.
+struct Batch {
+  const Texture* tex = nullptr;  // null: no texture at all (a scene without pictures or captions)
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  std::vector<SDL_Vertex> vertices;
+};
+
 struct GlyphQuad {
   SDL_Vertex v[4];  // top left, top right, bottom right, bottom left
 };
@@ -105,8 +112,9 @@ struct Canvas::Impl {
   DrawList list;
   std::vector<GlyphQuad> quads;
   std::vector<std::pair<uint32_t, uint32_t>> textQuads;  // first quad and count, per text
-  std::vector<SDL_Vertex> batch;
-  SDL_Texture* batchTex = nullptr;
+  std::vector<SDL_Vertex> scratch;
+  std::vector<Batch> batches;  // the first batchCount are this frame's
+  size_t batchCount = 0;
 
   Impl(SDL_Renderer* renderer, Warn w, BackgroundDecoder* d) : r(renderer), warn(std::move(w)), decoder(d) {
     SDL_RendererInfo info;
@@ -217,7 +225,11 @@ struct Canvas::Impl {
     const int pageSide = std::min(kMaxSharedPage, maxTexture);
     AtlasPacker packer(pageSide, kPagePadding, kWhiteBlock);
     std::vector<PackedRect> at(sprites.size());
-    for (const PictureJob& job : order) {
+    for (size_t n = 0; n < order.size(); ++n) {
+      const PictureJob& job = order[n];
+      // The pictures on screen now get a page to themselves: it is small, so it is made quickly,
+      // and the first frame waits for no other.
+      if (n > 0 && order[n - 1].drawnNow && !job.drawnNow) packer.EndPage();
       jobs[job.index] = job;
       SpriteSlot& slot = slots[job.index];
       // A picture larger than the renderer allows is drawn from a smaller copy.
@@ -483,27 +495,61 @@ struct Canvas::Impl {
   // -------------------------------------------------------------------------------------------
   // [SECTION] Frame
 
-  void Flush() {
-    if (batch.empty()) return;
-    SDL_RenderGeometry(r, batchTex, batch.data(), static_cast<int>(batch.size()), nullptr, 0);
-    ++stats.drawCalls;
-    stats.triangles += static_cast<int>(batch.size() / 3);
-    batch.clear();
+  static bool Overlap(const Batch& b, float x0, float y0, float x1, float y1) {
+    return b.x0 < x1 && x0 < b.x1 && b.y0 < y1 && y0 < b.y1;
   }
 
-  void Use(SDL_Texture* tex) {
-    if (tex != batchTex) Flush();
-    batchTex = tex;
+  // Adds one command's triangles. They join the latest batch of a texture that can draw them
+  // when nothing drawn since that batch overlaps them: moving them earlier past triangles they do
+  // not touch cannot change a pixel, and it lets a row of buttons with labels go out as one call
+  // for the pictures and one for the text. `want` null: untextured, drawn with any white block.
+  void Add(const Texture* want, const SDL_Vertex* v, size_t n) {
+    if (n == 0) return;
+    float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
+    for (size_t i = 1; i < n; ++i) {
+      x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+      y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+    }
+    x0 -= 1, y0 -= 1, x1 += 1, y1 += 1;  // filtering reaches a pixel beyond the edge
+    auto fits = [&](const Batch& b) { return want ? b.tex == want : !b.tex || b.tex->hasWhite; };
+    Batch* into = nullptr;
+    for (size_t j = batchCount; j-- > 0;) {
+      if (fits(batches[j])) {
+        into = &batches[j];
+        break;
+      }
+      if (Overlap(batches[j], x0, y0, x1, y1)) break;
+    }
+    if (!into) {
+      if (batchCount == batches.size()) batches.emplace_back();
+      into = &batches[batchCount++];
+      into->vertices.clear();
+      into->tex = want ? want : WhiteSource();
+      into->x0 = x0, into->y0 = y0, into->x1 = x1, into->y1 = y1;
+    }
+    into->x0 = std::min(into->x0, x0), into->y0 = std::min(into->y0, y0);
+    into->x1 = std::max(into->x1, x1), into->y1 = std::max(into->y1, y1);
+    const size_t at = into->vertices.size();
+    into->vertices.insert(into->vertices.end(), v, v + n);
+    if (!want && into->tex)
+      for (size_t i = at; i < into->vertices.size(); ++i) into->vertices[i].tex_coord = into->tex->white;
   }
 
-  // The texture untextured triangles use: the current one if it has a white block, else any.
+  void Submit() {
+    for (size_t j = 0; j < batchCount; ++j) {
+      const Batch& b = batches[j];
+      SDL_RenderGeometry(r, b.tex ? b.tex->tex : nullptr, b.vertices.data(), static_cast<int>(b.vertices.size()), nullptr, 0);
+      ++stats.drawCalls;
+      stats.triangles += static_cast<int>(b.vertices.size() / 3);
+    }
+    batchCount = 0;
+  }
+
+  // Any made texture with a white block, for untextured triangles.
   const Texture* WhiteSource() const {
     for (const Texture& p : pages)
-      if (p.tex && p.tex == batchTex && p.hasWhite) return &p;
-    if (glyphPage.tex == batchTex && glyphPage.hasWhite) return &glyphPage;
-    for (const Texture& p : pages)
-      if (p.hasWhite) return &p;
-    if (glyphPage.hasWhite) return &glyphPage;
+      if (p.tex && p.hasWhite) return &p;
+    if (glyphPage.tex && glyphPage.hasWhite) return &glyphPage;
     return nullptr;
   }
 
@@ -539,41 +585,34 @@ struct Canvas::Impl {
     PrepareCaptions(k, cx, cy);
     stats.glyphPageSide = glyphSide;
 
-    batch.clear();
-    batchTex = nullptr;
+    batchCount = 0;
     for (const DrawCommand& cmd : list.commands) {
       if (cmd.kind == DrawCommand::Kind::Text) {
         const auto [first, count] = textQuads[cmd.text];
-        if (count == 0) continue;
-        Use(glyphPage.tex);
+        scratch.clear();
         for (uint32_t q = first; q < first + count; ++q) {
           const SDL_Vertex* v = quads[q].v;
-          batch.insert(batch.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+          scratch.insert(scratch.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
         }
+        Add(&glyphPage, scratch.data(), scratch.size());
         continue;
       }
       const SpriteSlot* slot = cmd.sprite >= 0 && cmd.sprite < static_cast<int>(slots.size()) &&
                                        slots[cmd.sprite].state == SpriteSlot::Ready
                                    ? &slots[cmd.sprite]
                                    : nullptr;
-      const Texture* white = nullptr;
-      if (slot) {
-        Use(pages[slot->page].tex);
-      } else {
-        white = WhiteSource();
-        Use(white ? white->tex : nullptr);
-      }
+      scratch.clear();
       for (uint32_t i = cmd.firstIndex; i < cmd.firstIndex + cmd.indexCount; ++i) {
         const DrawVertex& dv = list.vertices[list.indices[i]];
         SDL_Vertex v;
         v.position = {dv.x * k + cx, cy - dv.y * k};
         v.color = ToSdl(dv.color);
-        if (slot) v.tex_coord = {slot->u0 + dv.u * slot->du, slot->v0 + dv.v * slot->dv};
-        else v.tex_coord = white ? white->white : SDL_FPoint{0, 0};
-        batch.push_back(v);
+        v.tex_coord = slot ? SDL_FPoint{slot->u0 + dv.u * slot->du, slot->v0 + dv.v * slot->dv} : SDL_FPoint{0, 0};
+        scratch.push_back(v);
       }
+      Add(slot ? &pages[slot->page] : nullptr, scratch.data(), scratch.size());
     }
-    Flush();
+    Submit();
     SDL_RenderSetClipRect(r, nullptr);
   }
 };
@@ -585,18 +624,18 @@ std::vector<PictureJob> Canvas::PictureJobs(const Engine& engine) {
   const auto& sprites = engine.sprites;
   std::vector<PictureJob> out;
   std::vector<bool> taken(sprites.size(), false);
-  auto add = [&](int i) {
+  auto add = [&](int i, bool now) {
     if (i < 0 || i >= static_cast<int>(sprites.size()) || taken[i]) return;
     taken[i] = true;
     const int w = static_cast<int>(sprites[i].nativeSize.x), h = static_cast<int>(sprites[i].nativeSize.y);
-    if (w > 0 && h > 0) out.push_back({i, sprites[i].path, w, h});
+    if (w > 0 && h > 0) out.push_back({i, sprites[i].path, w, h, now});
   };
-  DrawList now;
-  engine.BuildDrawList(now);
-  for (const DrawCommand& c : now.commands)
-    if (c.kind == DrawCommand::Kind::Triangles) add(c.sprite);
+  DrawList frame;
+  engine.BuildDrawList(frame);
+  for (const DrawCommand& c : frame.commands)
+    if (c.kind == DrawCommand::Kind::Triangles) add(c.sprite, true);
   const auto drawnNow = static_cast<std::ptrdiff_t>(out.size());
-  for (int i = 0; i < static_cast<int>(sprites.size()); ++i) add(i);
+  for (int i = 0; i < static_cast<int>(sprites.size()); ++i) add(i, false);
   // Tallest first within each group: the packer fills pages tightly that way.
   auto taller = [](const PictureJob& a, const PictureJob& b) { return a.h > b.h; };
   std::stable_sort(out.begin(), out.begin() + drawnNow, taller);

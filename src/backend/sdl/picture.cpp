@@ -52,7 +52,8 @@ bool DecodePicture(const std::string& path, const PictureLimits& limits, Picture
   }
   unsigned char* px = stbi_load_from_memory(bytes.data(), len, &w, &h, &channels, 4);
   if (!px) {
-    error = std::string("it cannot be decoded (") + stbi_failure_reason() + ")";
+    const char* why = stbi_failure_reason();
+    error = std::string("it cannot be decoded: ") + (why && *why ? why : "damaged or unsupported PNG data");
     return false;
   }
   out.w = w;

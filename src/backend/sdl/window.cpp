@@ -1,4 +1,4 @@
-// [SECTION] Input     mouse and touch as one pointer, keys, full screen
+// [SECTION] Input     keys, full screen, web addresses
 // [SECTION] Pacing    vertical blank, or a frame deadline where the renderer has none
 // [SECTION] Window    opening, loading, the frame loop, closing
 #include "window.hpp"
@@ -12,7 +12,11 @@
 #include <ctime>
 #include <filesystem>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "canvas.hpp"
+#include "input.hpp"
 #include "mixer_audio.hpp"
 
 namespace ss {
@@ -26,58 +30,6 @@ const auto gProgramStart = std::chrono::steady_clock::now();
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Input
-
-// One pointer at a time, from the mouse or from a finger. SDL turns touches into mouse events
-// (and, if asked, mouse events into touches); those copies carry SDL_TOUCH_MOUSEID or
-// SDL_MOUSE_TOUCHID and are dropped, so that every tap arrives once.
-class Pointer {
- public:
-  void Handle(const SDL_Event& ev, Engine& engine, SDL_Window* window, SDL_Renderer* renderer) {
-    int ww = 1, wh = 1, ow = 1, oh = 1;
-    SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
-    // Mouse positions are in window points; drawing is in output pixels (they differ on
-    // high-density screens).
-    const float sx = static_cast<float>(ow) / std::max(ww, 1), sy = static_cast<float>(oh) / std::max(wh, 1);
-    switch (ev.type) {
-      case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || kind_ != Kind::None) return;
-        kind_ = Kind::Mouse;
-        engine.PointerDown(ev.button.x * sx, ev.button.y * sy);
-        return;
-      case SDL_MOUSEMOTION:
-        if (ev.motion.which == SDL_TOUCH_MOUSEID || kind_ != Kind::Mouse) return;
-        engine.PointerMove(ev.motion.x * sx, ev.motion.y * sy);
-        return;
-      case SDL_MOUSEBUTTONUP:
-        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT || kind_ != Kind::Mouse) return;
-        kind_ = Kind::None;
-        engine.PointerUp(ev.button.x * sx, ev.button.y * sy);
-        return;
-      case SDL_FINGERDOWN:
-        if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID || kind_ != Kind::None) return;
-        kind_ = Kind::Finger;
-        finger_ = ev.tfinger.fingerId;
-        engine.PointerDown(ev.tfinger.x * ow, ev.tfinger.y * oh);
-        return;
-      case SDL_FINGERMOTION:
-        if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID || kind_ != Kind::Finger || ev.tfinger.fingerId != finger_) return;
-        engine.PointerMove(ev.tfinger.x * ow, ev.tfinger.y * oh);
-        return;
-      case SDL_FINGERUP:
-        if (ev.tfinger.touchId == SDL_MOUSE_TOUCHID || kind_ != Kind::Finger || ev.tfinger.fingerId != finger_) return;
-        kind_ = Kind::None;
-        engine.PointerUp(ev.tfinger.x * ow, ev.tfinger.y * oh);
-        return;
-      default:
-        return;
-    }
-  }
-
- private:
-  enum class Kind { None, Mouse, Finger } kind_ = Kind::None;
-  SDL_FingerID finger_ = 0;
-};
 
 bool KeyFor(SDL_Keycode sym, Key& out) {
   switch (sym) {
@@ -142,6 +94,37 @@ class Pacer {
   Uint64 period_ = 0, next_ = 0, checkFrom_ = 0, checked_ = 0;
 };
 
+// Standard error, silenced for a moment: alsa-lib reports a missing sound card there in several
+// lines of its own before SDL moves on, and the program's one line says the same.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, 2);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+bool OpenAudio(MixerAudio& mixer) {
+  std::string error;
+  if (std::getenv("SDL_AUDIODRIVER")) return mixer.Open(error);  // a chosen driver may speak
+  QuietStderr quiet;
+  return mixer.Open(error);
+}
+
 struct FrameStats {
   bool enabled = std::getenv("SS_FRAME_STATS") != nullptr;
   double firstPresentMs = -1;
@@ -149,9 +132,14 @@ struct FrameStats {
   long frames = 0;
   long long drawCalls = 0;
   int minCalls = 1 << 30, maxCalls = 0, firstCalls = -1, pages = 0;
+  double longestGapMs = 0;  // between two presents
+  std::chrono::steady_clock::time_point lastPresent;
 
   void Frame(const Canvas::Stats& s) {
     if (!enabled) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (frames > 0) longestGapMs = std::max(longestGapMs, std::chrono::duration<double, std::milli>(now - lastPresent).count());
+    lastPresent = now;
     if (firstPresentMs < 0) {
       firstPresentMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gProgramStart).count();
       timespec ts;
@@ -169,8 +157,9 @@ struct FrameStats {
     if (!enabled || frames == 0) return;
     std::fprintf(stderr,
                  "sepsis-story: frame stats: first frame presented %.1f ms after start (wall clock %lld us); "
-                 "%ld frames; draw calls per frame first %d, min %d, max %d, mean %.2f; %d picture pages\n",
-                 firstPresentMs, firstPresentWallUs, frames, firstCalls, minCalls, maxCalls,
+                 "%ld frames, longest gap %.1f ms; draw calls per frame first %d, min %d, max %d, mean %.2f; "
+                 "%d picture pages\n",
+                 firstPresentMs, firstPresentWallUs, frames, longestGapMs, firstCalls, minCalls, maxCalls,
                  static_cast<double>(drawCalls) / frames, pages);
   }
 };
@@ -224,8 +213,7 @@ int RunWindow(const Options& o, Session& session) {
   Engine& engine = session.GetEngine();
   MixerAudio mixer;
   NullAudio silent;
-  std::string audioError;
-  if (mixer.Open(audioError)) {
+  if (OpenAudio(mixer)) {
     session.SetAudio(&mixer);
     if (o.mute) mixer.SetMasterMute(true);
   } else {
@@ -264,7 +252,7 @@ int RunWindow(const Options& o, Session& session) {
   std::filesystem::path folder = std::filesystem::path(session.ScenePath()).parent_path();
   Canvas canvas(video.renderer, {}, &decoder);
   canvas.SetSceneFolder(folder.empty() ? "." : folder.string());
-  Pointer pointer;
+  PointerInput pointer;
   Pacer pacer;
   pacer.Start(video.window, vsync);
   FrameStats stats;
@@ -294,9 +282,14 @@ int RunWindow(const Options& o, Session& session) {
           else if (KeyFor(ev.key.keysym.sym, k)) engine.KeyPress(k);
           break;
         }
-        default:
-          pointer.Handle(ev, engine, video.window, video.renderer);
+        default: {
+          int ww = 1, wh = 1, ow = 1, oh = 1;
+          SDL_GetWindowSize(video.window, &ww, &wh);
+          SDL_GetRendererOutputSize(video.renderer, &ow, &oh);
+          const Vec2 perPoint{static_cast<float>(ow) / std::max(ww, 1), static_cast<float>(oh) / std::max(wh, 1)};
+          pointer.Handle(ev, engine, perPoint, {static_cast<float>(ow), static_cast<float>(oh)});
           break;
+        }
       }
     }
     if (!running) break;
