@@ -22,7 +22,8 @@ std::string DefaultScene() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   const fs::path dir = ec ? fs::current_path() : exe.parent_path();
-  for (const fs::path& p : {dir / "assets" / "story.json", dir / ".." / "share" / "sepsis-story" / "story.json"})
+  for (const fs::path& p :
+       {dir / "assets" / "story.json", dir / ".." / "share" / "sepsis-story" / "story.json"})
     if (fs::exists(p, ec)) return p.lexically_normal().string();
   return (dir / "assets" / "story.json").string();
 }

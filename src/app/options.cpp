@@ -81,7 +81,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       long long w = 0, h = 0;
       if (x == std::string_view::npos || !ParseInt(s.substr(0, x), 1, 16384, w) ||
           !ParseInt(s.substr(x + 1), 1, 16384, h)) {
-        error = "--size needs WIDTHxHEIGHT in pixels, such as 1280x720, not '" + std::string(v) + "'";
+        error =
+            "--size needs WIDTHxHEIGHT in pixels, such as 1280x720, not '" + std::string(v) + "'";
         return std::nullopt;
       }
       o.width = static_cast<int>(w);

@@ -43,10 +43,13 @@ std::string CheckArgs(const ScriptCommand& c) {
   const auto& a = c.args;
   if (c.verb == "wait" && (!IsNumber(a[0], d) || d < 0)) return "wait needs a number of seconds";
   if (c.verb == "frames" && (!IsWhole(a[0], n) || n < 0)) return "frames needs a whole number";
-  if (c.verb == "until" && a.size() == 3 && (!IsNumber(a[2], d) || d <= 0)) return "until: the time limit must be a number of seconds";
-  if (c.verb == "tap-at" && (!IsNumber(a[0], d) || !IsNumber(a[1], d))) return "tap-at needs two numbers";
+  if (c.verb == "until" && a.size() == 3 && (!IsNumber(a[2], d) || d <= 0))
+    return "until: the time limit must be a number of seconds";
+  if (c.verb == "tap-at" && (!IsNumber(a[0], d) || !IsNumber(a[1], d)))
+    return "tap-at needs two numbers";
   if (c.verb == "slide" && !IsNumber(a[1], d)) return "slide needs a number for the value";
-  if (c.verb == "resize" && (!IsWhole(a[0], n) || n < 1 || !IsWhole(a[1], n) || n < 1)) return "resize needs two whole numbers of pixels";
+  if (c.verb == "resize" && (!IsWhole(a[0], n) || n < 1 || !IsWhole(a[1], n) || n < 1))
+    return "resize needs two whole numbers of pixels";
   if (c.verb == "fullscreen" && a[0] != "on" && a[0] != "off") return "fullscreen takes on or off";
   if (c.verb == "key") {
     bool known = false;
@@ -79,7 +82,8 @@ bool ParseScript(const std::string& text, const std::string& name, std::vector<S
       error = where + "unknown command '" + c.verb + "'";
       return false;
     }
-    if (static_cast<int>(c.args.size()) < shape->minArgs || static_cast<int>(c.args.size()) > shape->maxArgs) {
+    if (static_cast<int>(c.args.size()) < shape->minArgs ||
+        static_cast<int>(c.args.size()) > shape->maxArgs) {
       error = where + "expected '" + shape->usage + "'";
       return false;
     }
@@ -117,7 +121,8 @@ class Runner {
       const float span = sl.max - sl.min;
       const float t = span > 0 ? (std::stof(a[1]) - sl.min) / span : 0;
       const Vec2 local{(Clamp01(t) - 0.5f) * el->size.x, 0};
-      const Vec2 start = e.DesignToWindow(el->WorldTransform().Apply({(sl.Normalized() - 0.5f) * el->size.x, 0}));
+      const Vec2 start =
+          e.DesignToWindow(el->WorldTransform().Apply({(sl.Normalized() - 0.5f) * el->size.x, 0}));
       const Vec2 end = e.DesignToWindow(el->WorldTransform().Apply(local));
       e.PointerDown(start.x, start.y);
       e.PointerMove((start.x + end.x) / 2, (start.y + end.y) / 2);
@@ -252,9 +257,12 @@ std::string DumpState(Engine& engine) {
     }
     if (e.toggle) j["on"] = e.toggle->IsOn();
     if (e.slider) j["value"] = e.slider->Value();
-    if (e.animator) j["animator"] = {{"enabled", e.animator->Enabled()}, {"time", e.animator->Time()}};
+    if (e.animator)
+      j["animator"] = {{"enabled", e.animator->Enabled()}, {"time", e.animator->Time()}};
     if (e.sound)
-      sounds.push_back({{"name", e.Name()}, {"playing", e.sound->Playing()}, {"paused", e.sound->Paused()},
+      sounds.push_back({{"name", e.Name()},
+                        {"playing", e.sound->Playing()},
+                        {"paused", e.sound->Paused()},
                         {"muted", e.sound->Muted()}});
     elements.push_back(std::move(j));
   }
@@ -269,13 +277,30 @@ std::string DumpState(Engine& engine) {
       for (const FieldDesc& f : b->Type().fields) {
         void* m = f.access(*b);
         switch (f.kind) {
-          case FieldKind::Float: case FieldKind::CodeFloat: j[f.name] = *static_cast<float*>(m); break;
-          case FieldKind::Bool: case FieldKind::CodeBool: j[f.name] = *static_cast<bool*>(m); break;
-          case FieldKind::Int: case FieldKind::CodeInt: j[f.name] = *static_cast<int*>(m); break;
-          case FieldKind::IntList: j[f.name] = *static_cast<std::vector<int>*>(m); break;
-          case FieldKind::CodeVec3: j[f.name] = vec(*static_cast<Vec3*>(m)); break;
-          case FieldKind::Color: case FieldKind::CodeColor: j[f.name] = col(*static_cast<Color*>(m)); break;
-          default: break;
+          case FieldKind::Float:
+          case FieldKind::CodeFloat:
+            j[f.name] = *static_cast<float*>(m);
+            break;
+          case FieldKind::Bool:
+          case FieldKind::CodeBool:
+            j[f.name] = *static_cast<bool*>(m);
+            break;
+          case FieldKind::Int:
+          case FieldKind::CodeInt:
+            j[f.name] = *static_cast<int*>(m);
+            break;
+          case FieldKind::IntList:
+            j[f.name] = *static_cast<std::vector<int>*>(m);
+            break;
+          case FieldKind::CodeVec3:
+            j[f.name] = vec(*static_cast<Vec3*>(m));
+            break;
+          case FieldKind::Color:
+          case FieldKind::CodeColor:
+            j[f.name] = col(*static_cast<Color*>(m));
+            break;
+          default:
+            break;
         }
       }
       behaviours.push_back(std::move(j));

@@ -4,7 +4,8 @@
 
 namespace ss {
 
-Session::Session(std::string scenePath, uint32_t seed) : scenePath_(std::move(scenePath)), seed_(seed) {
+Session::Session(std::string scenePath, uint32_t seed)
+    : scenePath_(std::move(scenePath)), seed_(seed) {
   engine_.Seed(seed_);
 }
 

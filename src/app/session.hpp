@@ -32,7 +32,10 @@ class Session {
   void SetAudio(AudioBackend* a) { engine_.SetAudio(a); }
 
   // Trace: every event goes to the stream (if any) and to the observers.
-  void TraceTo(std::ostream* out) { traceOut_ = out; Rewire(); }
+  void TraceTo(std::ostream* out) {
+    traceOut_ = out;
+    Rewire();
+  }
   using Observer = std::function<void(const TraceEvent&)>;
   int AddObserver(Observer o);
   void RemoveObserver(int id);

@@ -23,8 +23,8 @@ FieldDesc MakeField(const char* name, void* (*access)(Behaviour&), uint8_t needs
 
 std::vector<FieldDesc> Fields() {
   return {
-#define SS_GM(group, kind, name, needs, optional)                                              \
-  MakeField<gm::Kind::kind>(                                                                   \
+#define SS_GM(group, kind, name, needs, optional)                                             \
+  MakeField<gm::Kind::kind>(                                                                  \
       #name, [](Behaviour& b) -> void* { return &static_cast<GameManager&>(b).name; }, needs, \
       optional, group),
 #include "frame/game_manager_fields.inl"
@@ -41,16 +41,15 @@ void SetTrue(T&) {}
 
 const TypeInfo& GameManager::StaticType() {
   using T = GameManager;
-  static const TypeInfo info{"GameManager",
-                             [] { return static_cast<Behaviour*>(new GameManager); },
-                             Fields(),
-                             {SS_OP(T, StartButtonClick), SS_OP(T, OnExitButton),
-                              SS_OP_BOOL(T, PlayPause), SS_OP(T, NextButtonFlasher),
-                              SS_OP(T, StopNextButtonFlash), SS_OP(T, Screen4_Open),
-                              SS_OP(T, Screen10_Open), SS_OP_BOOL(T, Screen14_Open),
-                              SS_OP(T, Screen19_Open), SS_OP(T, Screen24_open),
-                              SS_OP_INT(T, SelectScreen15_Options), SS_OP(T, Unselect15_Options),
-                              SS_OP_INT(T, Screen19_OptionSelect), SS_OP(T, Unselect19_Options)}};
+  static const TypeInfo info{
+      "GameManager",
+      [] { return static_cast<Behaviour*>(new GameManager); },
+      Fields(),
+      {SS_OP(T, StartButtonClick), SS_OP(T, OnExitButton), SS_OP_BOOL(T, PlayPause),
+       SS_OP(T, NextButtonFlasher), SS_OP(T, StopNextButtonFlash), SS_OP(T, Screen4_Open),
+       SS_OP(T, Screen10_Open), SS_OP_BOOL(T, Screen14_Open), SS_OP(T, Screen19_Open),
+       SS_OP(T, Screen24_open), SS_OP_INT(T, SelectScreen15_Options), SS_OP(T, Unselect15_Options),
+       SS_OP_INT(T, Screen19_OptionSelect), SS_OP(T, Unselect19_Options)}};
   return info;
 }
 
@@ -87,16 +86,16 @@ void GameManager::OnFirstActivate() {
 
 void GameManager::SetPositonsOnStart() {
   const std::pair<Vec3*, Element*> homes[] = {
-      {&PosScreen17_P1, Screen17_P1},   {&PosScreen19_P1, Screen19_P1},
-      {&PosScreen20_P1, Screen20_P1},   {&PosScreen20_P2, Screen20_P2},
-      {&PosScreen4_P1, Screen4_P1},     {&PosScreen4_P1_1, Screen4_P1_1},
-      {&PosScreen4_P2, Screen4_P2},     {&PosScreen5_P1, Screen5_P1},
-      {&PosScreen6_P1, Screen6_P1},     {&PosScreen10_P1, Screen10_P1},
-      {&PosScreen11_P1, Screen11_P1},   {&PosScreen12_P1, Screen12_P1},
-      {&PosScreen12_P2, Screen12_P2},   {&PosScreen12_P3, Screen12_P3},
-      {&PosScreen13_P1, Screen13_P1},   {&PosScreen13_P2, Screen13_P2},
-      {&PosScreen13_P3, Screen13_P3},   {&PosScreen13_P4, Screen13_P4},
-      {&PosScreen46_P1, Screen46_P1},   {&PosScreen46_P2, Screen46_P2},
+      {&PosScreen17_P1, Screen17_P1}, {&PosScreen19_P1, Screen19_P1},
+      {&PosScreen20_P1, Screen20_P1}, {&PosScreen20_P2, Screen20_P2},
+      {&PosScreen4_P1, Screen4_P1},   {&PosScreen4_P1_1, Screen4_P1_1},
+      {&PosScreen4_P2, Screen4_P2},   {&PosScreen5_P1, Screen5_P1},
+      {&PosScreen6_P1, Screen6_P1},   {&PosScreen10_P1, Screen10_P1},
+      {&PosScreen11_P1, Screen11_P1}, {&PosScreen12_P1, Screen12_P1},
+      {&PosScreen12_P2, Screen12_P2}, {&PosScreen12_P3, Screen12_P3},
+      {&PosScreen13_P1, Screen13_P1}, {&PosScreen13_P2, Screen13_P2},
+      {&PosScreen13_P3, Screen13_P3}, {&PosScreen13_P4, Screen13_P4},
+      {&PosScreen46_P1, Screen46_P1}, {&PosScreen46_P2, Screen46_P2},
       {&PosScreen46_P3, Screen46_P3}};
   // Screens whose scene files are not part of this scene have no elements to measure.
   for (auto [pos, el] : homes)
@@ -116,7 +115,9 @@ void GameManager::Set(Button* b, const char* label, Handler h) {
   b->SetListener(label, [this, h] { (this->*h)(); });
 }
 
-void GameManager::NextButtonFlasher() { StartCoroutine("_NextButtonFlasher", _NextButtonFlasher()); }
+void GameManager::NextButtonFlasher() {
+  StartCoroutine("_NextButtonFlasher", _NextButtonFlasher());
+}
 void GameManager::StopNextButtonFlash() { StopCoroutine("_NextButtonFlasher"); }
 
 Routine GameManager::_NextButtonFlasher() {

@@ -15,6 +15,7 @@
 namespace ss {
 
 namespace gm {
+// clang-format off
 template <FieldKind K> struct Member;
 template <> struct Member<FieldKind::Element> { using type = Element*; };
 template <> struct Member<FieldKind::Point> { using type = Element*; };
@@ -46,6 +47,7 @@ struct Kind {
                              CodeVec3 = FieldKind::CodeVec3, CodeBool = FieldKind::CodeBool,
                              Sounds = FieldKind::Behaviour;
 };
+// clang-format on
 }  // namespace gm
 
 class GameManager : public Behaviour {
@@ -167,7 +169,8 @@ class GameManager : public Behaviour {
   std::vector<std::pair<int, RoutineHandle>> outcomes_;
 
   // single-choice options (quiz/single_choice.cpp)
-  void SelectOption(const OptionQuiz& q, int answer, const char* label, std::function<void()> judge);
+  void SelectOption(const OptionQuiz& q, int answer, const char* label,
+                    std::function<void()> judge);
   void UnselectOptions(const OptionQuiz& q);
   void PrepareOptions(const OptionQuiz& q);
   void RevealOptions(const OptionQuiz& q);

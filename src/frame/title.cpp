@@ -13,7 +13,8 @@ Routine GameManager::StartGame() {
   SM->PauseUnPauseSound(false);
   Show(StartScreen);
   Bg_startScreen->color = kClear;
-  for (Element* text : {WelcomeText_P1, WelcomeText_P2, WelcomeText_P3}) text->caption->color = Fade;
+  for (Element* text : {WelcomeText_P1, WelcomeText_P2, WelcomeText_P3})
+    text->caption->color = Fade;
   for (Element* button : {StartBtn, AboutBtn, ExitBtn}) button->image->color = Fade;
   co_await Wait(3);
 
@@ -22,7 +23,8 @@ Routine GameManager::StartGame() {
   Tint(Bg_startScreen->owner, kWhite, 0.5f);
   co_await Wait(1);
 
-  for (Element* text : {WelcomeText_P1, WelcomeText_P2, WelcomeText_P3}) TintCaption(text, kWhite, 0.25f);
+  for (Element* text : {WelcomeText_P1, WelcomeText_P2, WelcomeText_P3})
+    TintCaption(text, kWhite, 0.25f);
   for (Element* button : {StartBtn, AboutBtn, ExitBtn}) Tint(button, kWhite, 0.25f);
 }
 
@@ -61,7 +63,8 @@ Routine GameManager::_StartButtonClick(bool isStart) {
   Home(PosScreen3_P1, Screen3_P1_L1);
   Home(PosScreen3_P2, Screen3_P2);
   if (Screen3_Character) Place(Screen3_Character, {-1000, PosScreen3_Character.y, 0});
-  for (Element* line : {Screen3_P1_L1, Screen3_P1_L2, Screen3_P1_L3}) Place(line, {1500, PosScreen3_P1.y, 0});
+  for (Element* line : {Screen3_P1_L1, Screen3_P1_L2, Screen3_P1_L3})
+    Place(line, {1500, PosScreen3_P1.y, 0});
   Place(Screen3_P2, {1500, PosScreen3_P2.y, 0});
   co_await Wait(0.25);
 

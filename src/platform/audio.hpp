@@ -36,12 +36,24 @@ class NullAudio final : public AudioBackend {
     sources_.push_back({clip, loop, false, false, false, volume});
     return static_cast<int>(sources_.size() - 1);
   }
-  void Play(int s) override { At(s, [](State& st) { st.playing = true, st.paused = false; }); }
-  void Stop(int s) override { At(s, [](State& st) { st.playing = false, st.paused = false; }); }
-  void Pause(int s) override { At(s, [](State& st) { st.paused = st.playing; }); }
-  void Resume(int s) override { At(s, [](State& st) { st.paused = false; }); }
-  void SetMute(int s, bool m) override { At(s, [m](State& st) { st.muted = m; }); }
-  void SetVolume(int s, float v) override { At(s, [v](State& st) { st.volume = v; }); }
+  void Play(int s) override {
+    At(s, [](State& st) { st.playing = true, st.paused = false; });
+  }
+  void Stop(int s) override {
+    At(s, [](State& st) { st.playing = false, st.paused = false; });
+  }
+  void Pause(int s) override {
+    At(s, [](State& st) { st.paused = st.playing; });
+  }
+  void Resume(int s) override {
+    At(s, [](State& st) { st.paused = false; });
+  }
+  void SetMute(int s, bool m) override {
+    At(s, [m](State& st) { st.muted = m; });
+  }
+  void SetVolume(int s, float v) override {
+    At(s, [v](State& st) { st.volume = v; });
+  }
   void Clear() override {
     sources_.clear();
     clips_.clear();

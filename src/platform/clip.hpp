@@ -6,7 +6,17 @@
 namespace ss {
 
 enum class ClipProp : uint8_t {
-  PosX, PosY, RotZ, ScaleX, ScaleY, ColorR, ColorG, ColorB, ColorA, Fill, Active
+  PosX,
+  PosY,
+  RotZ,
+  ScaleX,
+  ScaleY,
+  ColorR,
+  ColorG,
+  ColorB,
+  ColorA,
+  Fill,
+  Active
 };
 
 struct ClipKey {

@@ -145,20 +145,42 @@ void Animator::Sample() {
     const ClipTrack& tr = clip->tracks[i];
     const float v = tr.Sample(time_);
     switch (tr.prop) {
-      case ClipProp::PosX: t->position.x = v; break;
-      case ClipProp::PosY: t->position.y = v; break;
-      case ClipProp::RotZ: t->rotation.z = v; break;
-      case ClipProp::ScaleX: t->scale.x = v; break;
-      case ClipProp::ScaleY: t->scale.y = v; break;
-      case ClipProp::ColorR: if (t->image) t->image->color.r = v; break;
-      case ClipProp::ColorG: if (t->image) t->image->color.g = v; break;
-      case ClipProp::ColorB: if (t->image) t->image->color.b = v; break;
-      case ClipProp::ColorA:
-        if (t->image) t->image->color.a = v;
-        else if (t->caption) t->caption->color.a = v;
+      case ClipProp::PosX:
+        t->position.x = v;
         break;
-      case ClipProp::Fill: if (t->image) t->image->fillAmount = v; break;
-      case ClipProp::Active: t->SetActive(v > 0.5f); break;
+      case ClipProp::PosY:
+        t->position.y = v;
+        break;
+      case ClipProp::RotZ:
+        t->rotation.z = v;
+        break;
+      case ClipProp::ScaleX:
+        t->scale.x = v;
+        break;
+      case ClipProp::ScaleY:
+        t->scale.y = v;
+        break;
+      case ClipProp::ColorR:
+        if (t->image) t->image->color.r = v;
+        break;
+      case ClipProp::ColorG:
+        if (t->image) t->image->color.g = v;
+        break;
+      case ClipProp::ColorB:
+        if (t->image) t->image->color.b = v;
+        break;
+      case ClipProp::ColorA:
+        if (t->image)
+          t->image->color.a = v;
+        else if (t->caption)
+          t->caption->color.a = v;
+        break;
+      case ClipProp::Fill:
+        if (t->image) t->image->fillAmount = v;
+        break;
+      case ClipProp::Active:
+        t->SetActive(v > 0.5f);
+        break;
     }
   }
 }

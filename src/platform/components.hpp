@@ -28,7 +28,7 @@ struct SceneBinding {
   enum class Kind : uint8_t { Call, Show, Hide } kind = Kind::Call;
   Behaviour* target = nullptr;
   const OpDesc* op = nullptr;
-  OpArg arg;             // fixed argument; for toggles and sliders without one, the new value
+  OpArg arg;  // fixed argument; for toggles and sliders without one, the new value
   bool passValue = false;
   Element* element = nullptr;  // show or hide
   std::string text;            // "Type.Method" or "show X", for the trace and dumps
@@ -38,7 +38,7 @@ enum class FillMethod : uint8_t { None, Radial360, Horizontal, Vertical };
 
 struct Image {
   Element* owner = nullptr;  // the element that carries it
-  int sprite = -1;  // index into the scene's sprite table; -1 draws a plain rectangle
+  int sprite = -1;           // index into the scene's sprite table; -1 draws a plain rectangle
   Color color;
   FillMethod fill = FillMethod::None;
   float fillAmount = 1;
@@ -94,7 +94,7 @@ class Toggle {
  public:
   explicit Toggle(Element& el) : element_(el) {}
   bool IsOn() const { return on_; }
-  void SetIsOn(bool on);                 // notifies on a change
+  void SetIsOn(bool on);  // notifies on a change
   void SetIsOnWithoutNotify(bool on);
   bool Interactable() const { return interactable_; }
   void SetInteractable(bool on);
@@ -151,7 +151,7 @@ class Animator {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool on);
   void SetEnabledQuiet(bool on) { enabled_ = on; }
-  void Rewind();          // back to the first state: time 0, written at once
+  void Rewind();           // back to the first state: time 0, written at once
   void Advance(float dt);  // moves the clip on and writes its tracks
   float Time() const { return time_; }
   Element& Owner() const { return element_; }
@@ -168,7 +168,7 @@ class Animator {
 class SoundSource {
  public:
   explicit SoundSource(Element& el) : element_(el) {}
-  void Play();    // from the start, restarting
+  void Play();  // from the start, restarting
   void Stop();
   void Pause();
   void UnPause();  // does nothing unless paused
@@ -176,8 +176,8 @@ class SoundSource {
   bool Playing() const { return playing_; }
   bool Paused() const { return paused_; }
   bool Muted() const { return muted_; }
-  int id = -1;     // the audio backend's source id
-  int clip = -1;   // index into the scene's sound table
+  int id = -1;    // the audio backend's source id
+  int clip = -1;  // index into the scene's sound table
   bool loop = false;
   float volume = 1;
   bool playOnLoad = false;

@@ -97,8 +97,8 @@ struct Builder {
                   cap.ink.a * cap.color.a};
     if (cap.text.empty() || c.a <= 0) return;
     out.texts.push_back({cap.text, m, e.size, c, cap.fontSize, cap.align, cap.bold});
-    out.commands.push_back({DrawCommand::Kind::Text, -1, 0, 0,
-                            static_cast<uint32_t>(out.texts.size() - 1)});
+    out.commands.push_back(
+        {DrawCommand::Kind::Text, -1, 0, 0, static_cast<uint32_t>(out.texts.size() - 1)});
   }
 
   void Walk(const Element& e, const Affine& parent) {

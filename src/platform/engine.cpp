@@ -169,9 +169,15 @@ void Engine::AdvanceAnimators(float dt) {
 
 // ---- Input
 
-void Engine::PointerDown(float x, float y) { input_.push_back({InputEvent::Kind::Down, x, y, Key::Other}); }
-void Engine::PointerMove(float x, float y) { input_.push_back({InputEvent::Kind::Move, x, y, Key::Other}); }
-void Engine::PointerUp(float x, float y) { input_.push_back({InputEvent::Kind::Up, x, y, Key::Other}); }
+void Engine::PointerDown(float x, float y) {
+  input_.push_back({InputEvent::Kind::Down, x, y, Key::Other});
+}
+void Engine::PointerMove(float x, float y) {
+  input_.push_back({InputEvent::Kind::Move, x, y, Key::Other});
+}
+void Engine::PointerUp(float x, float y) {
+  input_.push_back({InputEvent::Kind::Up, x, y, Key::Other});
+}
 void Engine::KeyPress(Key k) { input_.push_back({InputEvent::Kind::Key, 0, 0, k}); }
 
 void Engine::SetScreenSize(int w, int h) {

@@ -146,8 +146,8 @@ class Engine : private RoutineObserver {
   std::vector<std::unique_ptr<Element>> elements_;
   std::unordered_map<std::string, Element*> byName_;
   Element* root_ = nullptr;
-  std::vector<Behaviour*> behaviours_;        // creation order, for updates
-  std::vector<Behaviour*> pendingFirst_;      // waiting for their first-activation callback
+  std::vector<Behaviour*> behaviours_;    // creation order, for updates
+  std::vector<Behaviour*> pendingFirst_;  // waiting for their first-activation callback
   std::vector<Behaviour*> firstScratch_;
   std::vector<Animator*> animators_;
   std::vector<InputEvent> input_, inputScratch_;

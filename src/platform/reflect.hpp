@@ -18,13 +18,39 @@ struct Curve;
 
 enum class FieldKind : uint8_t {
   // references, bound by element name
-  Element, Point, Image, Caption, Button, Slider, Toggle, Animator, Sound, Behaviour,
+  Element,
+  Point,
+  Image,
+  Caption,
+  Button,
+  Slider,
+  Toggle,
+  Animator,
+  Sound,
+  Behaviour,
   // lists of references, given in the scene
-  ElementList, PointList, ImageList, CaptionList, AnimatorList,
+  ElementList,
+  PointList,
+  ImageList,
+  CaptionList,
+  AnimatorList,
   // values
-  Float, Bool, Int, Color, Vec3, String, Curve, ColorList, Vec3List, IntList,
+  Float,
+  Bool,
+  Int,
+  Color,
+  Vec3,
+  String,
+  Curve,
+  ColorList,
+  Vec3List,
+  IntList,
   // filled by code only; listed in dumps, never bound
-  CodeVec3, CodeColor, CodeBool, CodeFloat, CodeInt
+  CodeVec3,
+  CodeColor,
+  CodeBool,
+  CodeFloat,
+  CodeInt
 };
 
 bool IsReference(FieldKind k);
@@ -74,27 +100,48 @@ class TypeRegistry {
 }  // namespace ss
 
 // Helpers for writing a type's tables: SS_FIELD(GameManager, StartBtn, Element).
-#define SS_FIELD(Type, member, kind) \
-  ::ss::FieldDesc { #member, ::ss::FieldKind::kind, [](::ss::Behaviour& b) -> void* { return &static_cast<Type&>(b).member; } }
-#define SS_FIELD_OPT(Type, member, kind) \
-  ::ss::FieldDesc { #member, ::ss::FieldKind::kind, [](::ss::Behaviour& b) -> void* { return &static_cast<Type&>(b).member; }, true }
-#define SS_FIELD_MIN(Type, member, kind, n) \
-  ::ss::FieldDesc { #member, ::ss::FieldKind::kind, [](::ss::Behaviour& b) -> void* { return &static_cast<Type&>(b).member; }, false, n }
+#define SS_FIELD(Type, member, kind)                                               \
+  ::ss::FieldDesc {                                                                \
+#member, ::ss::FieldKind::kind,                                                \
+        [](::ss::Behaviour & b) -> void* { return &static_cast<Type&>(b).member; } \
+  }
+#define SS_FIELD_OPT(Type, member, kind)                                                 \
+  ::ss::FieldDesc {                                                                      \
+#member, ::ss::FieldKind::kind,                                                      \
+        [](::ss::Behaviour & b) -> void* { return &static_cast<Type&>(b).member; }, true \
+  }
+#define SS_FIELD_MIN(Type, member, kind, n)                                                  \
+  ::ss::FieldDesc {                                                                          \
+#member, ::ss::FieldKind::kind,                                                          \
+        [](::ss::Behaviour & b) -> void* { return &static_cast<Type&>(b).member; }, false, n \
+  }
 #define SS_FIELD_BEHAVIOUR(Type, member, BType)                                              \
-  ::ss::FieldDesc {                                                                            \
-    #member, ::ss::FieldKind::Behaviour,                                                       \
+  ::ss::FieldDesc {                                                                          \
+#member, ::ss::FieldKind::Behaviour,                                                       \
         [](::ss::Behaviour& b) -> void* { return &static_cast<Type&>(b).member; }, false, 0,   \
         [](void* m, ::ss::Behaviour* c) -> bool {                                              \
           auto* t = dynamic_cast<BType*>(c);                                                   \
           *static_cast<BType**>(m) = t;                                                        \
           return t != nullptr;                                                                 \
-        }                                                                                      \
+        } \
   }
-#define SS_OP(Type, method) \
-  ::ss::OpDesc { #method, ::ss::OpArg::Kind::None, [](::ss::Behaviour& b, const ::ss::OpArg&) { static_cast<Type&>(b).method(); } }
-#define SS_OP_INT(Type, method) \
-  ::ss::OpDesc { #method, ::ss::OpArg::Kind::Int, [](::ss::Behaviour& b, const ::ss::OpArg& a) { static_cast<Type&>(b).method(a.i); } }
-#define SS_OP_BOOL(Type, method) \
-  ::ss::OpDesc { #method, ::ss::OpArg::Kind::Bool, [](::ss::Behaviour& b, const ::ss::OpArg& a) { static_cast<Type&>(b).method(a.b); } }
-#define SS_OP_FLOAT(Type, method) \
-  ::ss::OpDesc { #method, ::ss::OpArg::Kind::Float, [](::ss::Behaviour& b, const ::ss::OpArg& a) { static_cast<Type&>(b).method(a.f); } }
+#define SS_OP(Type, method)                                                             \
+  ::ss::OpDesc {                                                                        \
+#method, ::ss::OpArg::Kind::None,                                                   \
+        [](::ss::Behaviour & b, const ::ss::OpArg&) { static_cast<Type&>(b).method(); } \
+  }
+#define SS_OP_INT(Type, method)                                                              \
+  ::ss::OpDesc {                                                                             \
+#method, ::ss::OpArg::Kind::Int,                                                         \
+        [](::ss::Behaviour & b, const ::ss::OpArg& a) { static_cast<Type&>(b).method(a.i); } \
+  }
+#define SS_OP_BOOL(Type, method)                                                             \
+  ::ss::OpDesc {                                                                             \
+#method, ::ss::OpArg::Kind::Bool,                                                        \
+        [](::ss::Behaviour & b, const ::ss::OpArg& a) { static_cast<Type&>(b).method(a.b); } \
+  }
+#define SS_OP_FLOAT(Type, method)                                                            \
+  ::ss::OpDesc {                                                                             \
+#method, ::ss::OpArg::Kind::Float,                                                       \
+        [](::ss::Behaviour & b, const ::ss::OpArg& a) { static_cast<Type&>(b).method(a.f); } \
+  }

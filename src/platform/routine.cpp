@@ -178,9 +178,11 @@ void Scheduler::WaiterQueue::DropFront(size_t n) {
 
 void Scheduler::SortFrameWaiters() {
   startedSinceSort_ = false;
-  std::stable_sort(frameWaiters_.begin(), frameWaiters_.end(), [this](const FrameWaiter& a, const FrameWaiter& b) {
-    return slots_[a.slot].order < slots_[b.slot].order;  // slot 0 (stopped) has order 0: first
-  });
+  std::stable_sort(frameWaiters_.begin(), frameWaiters_.end(),
+                   [this](const FrameWaiter& a, const FrameWaiter& b) {
+                     return slots_[a.slot].order <
+                            slots_[b.slot].order;  // slot 0 (stopped) has order 0: first
+                   });
 }
 
 void Scheduler::ResumeDue() {
@@ -219,7 +221,8 @@ void Scheduler::ResumeDue() {
     std::push_heap(sleepers_.begin(), sleepers_.end(), WakesLater);
   }
   const auto byOrder = [](const Due& a, const Due& b) { return a.order < b.order; };
-  if (!std::is_sorted(due_.begin(), due_.end(), byOrder)) std::sort(due_.begin(), due_.end(), byOrder);
+  if (!std::is_sorted(due_.begin(), due_.end(), byOrder))
+    std::sort(due_.begin(), due_.end(), byOrder);
   for (const Due& d : due_)
     if (Live(d.slot, d.generation)) Execute(d.slot);  // skips those stopped meanwhile
   due_.clear();

@@ -217,7 +217,7 @@ class Scheduler {
   // began in an earlier frame and are due.
   WaiterQueue frameWaiters_;
   size_t frameBoundary_ = 0;
-  std::vector<Due> due_;           // scratch list, reused every frame
+  std::vector<Due> due_;  // scratch list, reused every frame
   uint64_t nextOrder_ = 1;
   size_t running_ = 0;
   double now_ = 0;

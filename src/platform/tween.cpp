@@ -112,7 +112,8 @@ void TweenSystem::Write(const Tween& t, float k) {
 }
 
 void TweenSystem::WriteShake(const Tween& t) {
-  const float k = t.elapsed >= t.duration - 1e-6 ? 1.0f : static_cast<float>(t.elapsed / t.duration);
+  const float k =
+      t.elapsed >= t.duration - 1e-6 ? 1.0f : static_cast<float>(t.elapsed / t.duration);
   // Offsets are visited in linear time; easing a shake would bunch them at the start.
   const float pos = k * static_cast<float>(t.offsetCount);
   const uint32_t i = std::min(static_cast<uint32_t>(pos), t.offsetCount - 1);

@@ -31,10 +31,10 @@ enum class TweenProp : uint8_t {
 
 struct ShakeParams {
   Vec3 strength;
-  int vibrato = 10;         // shakes a second
-  float randomness = 90;    // degrees the direction may turn between shakes
+  int vibrato = 10;       // shakes a second
+  float randomness = 90;  // degrees the direction may turn between shakes
   bool fadeOut = true;
-  bool snapping = false;    // round offsets to whole pixels
+  bool snapping = false;  // round offsets to whole pixels
 };
 
 class TweenSystem {
@@ -51,7 +51,10 @@ class TweenSystem {
   void Shake(Element& e, TweenProp which, float duration, const ShakeParams& p);
 
   void Advance(float scaledDt);
-  void Clear() { tweens_.clear(); offsets_.clear(); }
+  void Clear() {
+    tweens_.clear();
+    offsets_.clear();
+  }
   size_t Count() const { return tweens_.size(); }
 
  private:
@@ -61,7 +64,7 @@ class TweenSystem {
     float from[4];
     float to[4];
     float duration;
-    double elapsed;  // summed frame steps; double so that 60 steps of 1/60 s reach 1 s
+    double elapsed;        // summed frame steps; double so that 60 steps of 1/60 s reach 1 s
     uint32_t firstOffset;  // shakes: their offsets in offsets_
     uint32_t offsetCount;
     bool snapping;

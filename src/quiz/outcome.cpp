@@ -57,7 +57,8 @@ void GameManager::SecondWrongBannerArrives() {
 }
 
 void GameManager::ClearFirstWrongOffer() {
-  for (Element* e : {WrongBanner, Screen17_TryAgainButton, Screen17_P1, Screen15_Character}) Hide(e);
+  for (Element* e : {WrongBanner, Screen17_TryAgainButton, Screen17_P1, Screen15_Character})
+    Hide(e);
 }
 
 // An outcome routine left running after the user has gone Back would go on to wire Next, play
@@ -77,13 +78,19 @@ void GameManager::StopOutcomes(int quiz) {
 }
 
 GameManager::OptionQuiz GameManager::Quiz15() {
-  OptionQuiz q{15, &Screen15_Options, {}, Screen15_optionParent, Screen15_optionTextParent, Screen15_Question};
+  OptionQuiz q{15,
+               &Screen15_Options,
+               {},
+               Screen15_optionParent,
+               Screen15_optionTextParent,
+               Screen15_Question};
   for (Element* e : Screen15_OptionText) q.captions.push_back(e->caption.get());
   return q;
 }
 
 GameManager::OptionQuiz GameManager::Quiz19() {
-  OptionQuiz q{19, &Screen19_Options, {}, Screen19_OptionsParent, Screen19_OptionsTextParent, Screen19_P1};
+  OptionQuiz q{
+      19, &Screen19_Options, {}, Screen19_OptionsParent, Screen19_OptionsTextParent, Screen19_P1};
   for (Element* e : Screen19_OptionText) q.captions.push_back(e->caption.get());
   return q;
 }

@@ -12,9 +12,12 @@ constexpr int kRight = 0;
 void GameManager::Screen19_Open() {
   _NextButton->RemoveAllListeners();
   Disable(_NextButton);
-  for (Element* e : {Screen16_P1, Screen16_P2, Screen17_P1, Screen16_Stadiums, Screen17_TryAgainButton}) Hide(e);
+  for (Element* e :
+       {Screen16_P1, Screen16_P2, Screen17_P1, Screen16_Stadiums, Screen17_TryAgainButton})
+    Hide(e);
   Current = StartRoutine("_Screen19_Open", _Screen19_Open());
-  for (Element* e : {WrongBanner, WrongBanner_1, CongratulationsBanner, Screen15_QuizBanner}) Hide(e);
+  for (Element* e : {WrongBanner, WrongBanner_1, CongratulationsBanner, Screen15_QuizBanner})
+    Hide(e);
   WriteSlot(kSlot, 0);
 }
 
@@ -22,8 +25,9 @@ Routine GameManager::_Screen19_Open() {
   const OptionQuiz q = Quiz19();
   HideChildren(Screen15);
   Set(_BackButton, "Back-to-14", &GameManager::BackTo14);
-  for (auto [pos, e] : {std::pair{&PosScreen19_P1, Screen19_P1}, std::pair{&PosScreen20_P1, Screen20_P1},
-                        std::pair{&PosScreen20_P2, Screen20_P2}})
+  for (auto [pos, e] :
+       {std::pair{&PosScreen19_P1, Screen19_P1}, std::pair{&PosScreen20_P1, Screen20_P1},
+        std::pair{&PosScreen20_P2, Screen20_P2}})
     Place(e, Home(*pos, e) + Vec3{2000, 0, 0});
   Hide(Screen19_OptionsTextParent);
   SetScale(Screen15_Character, 0);
@@ -53,7 +57,9 @@ Routine GameManager::_Screen19_Open() {
 void GameManager::Answer19(int answer) {
   Hide(SubmitBtn);
   Show(NextButton);  // still disabled
-  for (Element* e : {Screen19_P1, Screen19_OptionsParent, Screen19_OptionsTextParent, Screen15_QuizBanner}) Hide(e);
+  for (Element* e :
+       {Screen19_P1, Screen19_OptionsParent, Screen19_OptionsTextParent, Screen15_QuizBanner})
+    Hide(e);
   if (answer == kRight)
     StartOutcome(19, "_Screen19_RightAns", _Screen19_RightAns(true, false));
   else
@@ -159,9 +165,9 @@ void GameManager::BackTo14() {
 }
 
 void GameManager::LeaveTo24() {
-  for (Element* e : {Screen20_P1, Screen20_P2, Screen20_character1, Screen20_Character2_Parent, CongratulationsBanner,
-                     Screen15_QuizBanner, WrongBanner, WrongBanner_1, Screen15_Character, Screen15_CharacterHappy,
-                     Screen15_CharacterSad})
+  for (Element* e : {Screen20_P1, Screen20_P2, Screen20_character1, Screen20_Character2_Parent,
+                     CongratulationsBanner, Screen15_QuizBanner, WrongBanner, WrongBanner_1,
+                     Screen15_Character, Screen15_CharacterHappy, Screen15_CharacterSad})
     Hide(e);
   StopOutcomes(19);
   Current = StartRoutine("_Screen24_open", _Screen24_open());

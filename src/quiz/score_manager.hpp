@@ -16,8 +16,8 @@ class ScoreManager : public Behaviour {
   // The keeper of the running scene; every quiz reaches the slots through it.
   static inline ScoreManager* ins = nullptr;
 
-  std::vector<int> Scores;         // slot per quiz: 1 answered right, 0 otherwise
-  Caption* ScoreText = nullptr;    // receives the result sentence
+  std::vector<int> Scores;       // slot per quiz: 1 answered right, 0 otherwise
+  Caption* ScoreText = nullptr;  // receives the result sentence
 
   void OnCreate() override { ins = this; }
   // Sums every slot and writes "You answered N out of M correctly." into ScoreText.

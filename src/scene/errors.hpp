@@ -5,27 +5,27 @@
 
 namespace ss {
 
-#define SS_LOAD_ERRORS(X)                                                       \
-  X(FileUnreadable, "cannot read the file")                                    \
-  X(Syntax, "is not valid JSON")                                               \
-  X(BadStructure, "is not laid out as a scene")                                \
-  X(UnknownKey, "has a key the scene format does not know")                    \
-  X(BadValue, "has a value of the wrong kind")                                 \
-  X(MissingName, "has no name")                                                \
-  X(DuplicateName, "has the same name as another element")                     \
-  X(UnknownElement, "names an element the scene does not have")                \
-  X(UnknownType, "names a behaviour type that does not exist")                 \
-  X(UnboundField, "leaves a field unset")                                      \
-  X(WrongComponent, "refers to an element without the component needed")      \
-  X(ListTooShort, "gives fewer entries than the story needs")                  \
-  X(AssetMissing, "names an asset file that does not exist")                   \
-  X(AssetUnreadable, "names an asset file that cannot be read")                \
-  X(AssetOutsideFolder, "names a path outside the scene's folder")             \
-  X(AssetTooLarge, "names an asset file larger than allowed")                  \
-  X(AssetCorrupt, "names an asset file that is not of its kind")               \
-  X(UnknownOperation, "binds an operation that does not exist")                \
-  X(BadArgument, "gives an operation the wrong argument")                      \
-  X(UnknownClip, "names a clip or curve the scene does not have")              \
+#define SS_LOAD_ERRORS(X)                                                \
+  X(FileUnreadable, "cannot read the file")                              \
+  X(Syntax, "is not valid JSON")                                         \
+  X(BadStructure, "is not laid out as a scene")                          \
+  X(UnknownKey, "has a key the scene format does not know")              \
+  X(BadValue, "has a value of the wrong kind")                           \
+  X(MissingName, "has no name")                                          \
+  X(DuplicateName, "has the same name as another element")               \
+  X(UnknownElement, "names an element the scene does not have")          \
+  X(UnknownType, "names a behaviour type that does not exist")           \
+  X(UnboundField, "leaves a field unset")                                \
+  X(WrongComponent, "refers to an element without the component needed") \
+  X(ListTooShort, "gives fewer entries than the story needs")            \
+  X(AssetMissing, "names an asset file that does not exist")             \
+  X(AssetUnreadable, "names an asset file that cannot be read")          \
+  X(AssetOutsideFolder, "names a path outside the scene's folder")       \
+  X(AssetTooLarge, "names an asset file larger than allowed")            \
+  X(AssetCorrupt, "names an asset file that is not of its kind")         \
+  X(UnknownOperation, "binds an operation that does not exist")          \
+  X(BadArgument, "gives an operation the wrong argument")                \
+  X(UnknownClip, "names a clip or curve the scene does not have")        \
   X(IncludeCycle, "includes itself")
 
 enum class LoadError {
@@ -38,9 +38,9 @@ const char* LoadErrorName(LoadError e);
 
 struct LoadProblem {
   LoadError id;
-  std::string file;     // as given, relative to the working folder
-  std::string element;  // empty when the problem is with the file itself
-  std::string detail;   // what exactly is wrong
+  std::string file;          // as given, relative to the working folder
+  std::string element;       // empty when the problem is with the file itself
+  std::string detail;        // what exactly is wrong
   std::string Line() const;  // "file: element: detail"
 };
 

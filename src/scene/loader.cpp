@@ -53,7 +53,8 @@ struct PendingRef {  // a reference resolved once every element exists
 
 class Loader {
  public:
-  Loader(Engine& e, const TypeRegistry& t, const LoadLimits& l) : engine_(e), types_(t), limits_(l) {}
+  Loader(Engine& e, const TypeRegistry& t, const LoadLimits& l)
+      : engine_(e), types_(t), limits_(l) {}
 
   std::vector<LoadProblem> Run(const std::string& text, const std::string& file,
                                const fs::path& folder) {
@@ -147,7 +148,8 @@ class Loader {
       return -1;
     }
     auto be32 = [&](int o) {
-      return (uint32_t(h[o]) << 24) | (uint32_t(h[o + 1]) << 16) | (uint32_t(h[o + 2]) << 8) | h[o + 3];
+      return (uint32_t(h[o]) << 24) | (uint32_t(h[o + 1]) << 16) | (uint32_t(h[o + 2]) << 8) |
+             h[o + 3];
     };
     const uint32_t w = be32(16), hgt = be32(20);
     if (w == 0 || hgt == 0 || w > limits_.maxImageSide || hgt > limits_.maxImageSide) {
@@ -173,7 +175,8 @@ class Loader {
     }
     std::ifstream in(full, std::ios::binary);
     char h[12] = {};
-    if (!in || !in.read(h, sizeof h) || std::string(h, 4) != "RIFF" || std::string(h + 8, 4) != "WAVE") {
+    if (!in || !in.read(h, sizeof h) || std::string(h, 4) != "RIFF" ||
+        std::string(h + 8, 4) != "WAVE") {
       Problem(LoadError::AssetCorrupt, file, el, "sound '" + rel + "' is not a WAV file");
       return -1;
     }
@@ -243,19 +246,23 @@ class Loader {
     if (auto it = engine_.settings.find("cameraSize"); it != engine_.settings.end()) {
       char* end = nullptr;
       const float size = std::strtof(it->second.c_str(), &end);
-      if (end && *end == '\0' && size > 0) engine_.cameraOrthoSize = size;
-      else Problem(LoadError::BadValue, file, "settings", "'cameraSize' must be a positive number");
+      if (end && *end == '\0' && size > 0)
+        engine_.cameraOrthoSize = size;
+      else
+        Problem(LoadError::BadValue, file, "settings", "'cameraSize' must be a positive number");
     }
   }
 
   void Assets(const json& root, const std::string& file) {
     if (root.contains("clips")) {
       if (!root["clips"].is_object()) return Bad(file, "", "clips", "an object of clips");
-      for (auto it = root["clips"].begin(); it != root["clips"].end(); ++it) ClipDef(it.key(), it.value(), file);
+      for (auto it = root["clips"].begin(); it != root["clips"].end(); ++it)
+        ClipDef(it.key(), it.value(), file);
     }
     if (root.contains("curves")) {
       if (!root["curves"].is_object()) return Bad(file, "", "curves", "an object of curves");
-      for (auto it = root["curves"].begin(); it != root["curves"].end(); ++it) CurveDef(it.key(), it.value(), file);
+      for (auto it = root["curves"].begin(); it != root["curves"].end(); ++it)
+        CurveDef(it.key(), it.value(), file);
     }
   }
 
@@ -268,7 +275,10 @@ class Loader {
     if (j.contains("length") && (!Num(j["length"], c.length) || c.length < 0))
       Bad(file, el, "length", "a number of seconds");
     if (j.contains("loop")) {
-      if (j["loop"].is_boolean()) c.loop = j["loop"].get<bool>(); else Bad(file, el, "loop", "true or false");
+      if (j["loop"].is_boolean())
+        c.loop = j["loop"].get<bool>();
+      else
+        Bad(file, el, "loop", "true or false");
     }
     if (!j.contains("tracks") || !j["tracks"].is_array()) return Bad(file, el, "tracks", "a list");
     static const std::pair<const char*, ClipProp> props[] = {
@@ -288,15 +298,18 @@ class Loader {
       for (auto& [n, p] : props)
         if (t["prop"] == n) tr.prop = p, found = true;
       if (!found) {
-        Bad(file, el, "prop", "one of pos.x, pos.y, rot.z, scale.x, scale.y, color.r/g/b/a, fill, active");
+        Bad(file, el, "prop",
+            "one of pos.x, pos.y, rot.z, scale.x, scale.y, color.r/g/b/a, fill, active");
         continue;
       }
       for (auto& k : t["keys"]) {
-        if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !(k[1].is_number() || k[1].is_boolean())) {
+        if (!k.is_array() || k.size() != 2 || !k[0].is_number() ||
+            !(k[1].is_number() || k[1].is_boolean())) {
           Bad(file, el, "keys", "a list of [time, value] pairs");
           break;
         }
-        tr.keys.push_back({k[0].get<float>(), k[1].is_boolean() ? (k[1].get<bool>() ? 1.0f : 0.0f) : k[1].get<float>()});
+        tr.keys.push_back({k[0].get<float>(), k[1].is_boolean() ? (k[1].get<bool>() ? 1.0f : 0.0f)
+                                                                : k[1].get<float>()});
       }
       std::sort(tr.keys.begin(), tr.keys.end(), [](auto& a, auto& b) { return a.time < b.time; });
       c.tracks.push_back(std::move(tr));
@@ -306,12 +319,15 @@ class Loader {
 
   void CurveDef(const std::string& name, const json& j, const std::string& file) {
     Curve c;
-    if (!j.is_array()) return Bad(file, "curve " + name, name, "a list of [time, value, in, out] keys");
+    if (!j.is_array())
+      return Bad(file, "curve " + name, name, "a list of [time, value, in, out] keys");
     for (auto& k : j) {
-      if (!k.is_array() || (k.size() != 2 && k.size() != 4)) return Bad(file, "curve " + name, name, "a list of [time, value, in, out] keys");
+      if (!k.is_array() || (k.size() != 2 && k.size() != 4))
+        return Bad(file, "curve " + name, name, "a list of [time, value, in, out] keys");
       for (auto& v : k)
         if (!v.is_number()) return Bad(file, "curve " + name, name, "a list of numbers");
-      c.keys.push_back({k[0].get<float>(), k[1].get<float>(), k.size() == 4 ? k[2].get<float>() : 0.0f,
+      c.keys.push_back({k[0].get<float>(), k[1].get<float>(),
+                        k.size() == 4 ? k[2].get<float>() : 0.0f,
                         k.size() == 4 ? k[3].get<float>() : 0.0f});
     }
     std::sort(c.keys.begin(), c.keys.end(), [](auto& a, auto& b) { return a.time < b.time; });
@@ -319,7 +335,8 @@ class Loader {
   }
 
   void Elements(const json& list, const std::string& file, Element* parent) {
-    if (!list.is_array()) return Bad(file, parent ? parent->Name() : "", "children", "a list of elements");
+    if (!list.is_array())
+      return Bad(file, parent ? parent->Name() : "", "children", "a list of elements");
     for (const json& j : list) {
       if (j.is_object() && j.contains("include")) {
         Include(j, file, parent);
@@ -361,7 +378,8 @@ class Loader {
   }
 
   void ElementDef(const json& j, const std::string& file, Element* parent) {
-    if (!j.is_object() || !j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty()) {
+    if (!j.is_object() || !j.contains("name") || !j["name"].is_string() ||
+        j["name"].get<std::string>().empty()) {
       Problem(LoadError::MissingName, file, parent ? "a child of " + parent->Name() : "",
               "every element needs a \"name\"");
       return;
@@ -371,19 +389,27 @@ class Loader {
       Problem(LoadError::DuplicateName, file, name, "the name '" + name + "' is used twice");
       return;
     }
-    Keys(j, {"name", "active", "pos", "scale", "rot", "size", "image", "caption", "button", "toggle",
-             "slider", "animator", "sound", "behaviours", "children"},
+    Keys(j,
+         {"name", "active", "pos", "scale", "rot", "size", "image", "caption", "button", "toggle",
+          "slider", "animator", "sound", "behaviours", "children"},
          file, name, "");
     Element& e = engine_.CreateElement(name, parent);
     if (j.contains("active")) {
-      if (j["active"].is_boolean()) e.SetActiveQuiet(j["active"].get<bool>()); else Bad(file, name, "active", "true or false");
+      if (j["active"].is_boolean())
+        e.SetActiveQuiet(j["active"].get<bool>());
+      else
+        Bad(file, name, "active", "true or false");
     }
-    if (j.contains("pos") && !Vec(j["pos"], e.position, 0)) Bad(file, name, "pos", "[x, y] or [x, y, z]");
-    if (j.contains("scale") && !Vec(j["scale"], e.scale, 1)) Bad(file, name, "scale", "a number or [x, y(, z)]");
+    if (j.contains("pos") && !Vec(j["pos"], e.position, 0))
+      Bad(file, name, "pos", "[x, y] or [x, y, z]");
+    if (j.contains("scale") && !Vec(j["scale"], e.scale, 1))
+      Bad(file, name, "scale", "a number or [x, y(, z)]");
     if (j.contains("rot")) {
       float z;
-      if (Num(j["rot"], z)) e.rotation.z = z;
-      else if (!Vec(j["rot"], e.rotation, 0)) Bad(file, name, "rot", "degrees or [x, y, z]");
+      if (Num(j["rot"], z))
+        e.rotation.z = z;
+      else if (!Vec(j["rot"], e.rotation, 0))
+        Bad(file, name, "rot", "degrees or [x, y, z]");
     }
     if (j.contains("size")) {
       Vec3 s;
@@ -409,22 +435,30 @@ class Loader {
     Image& img = *e.image;
     img.owner = &e;
     if (j.contains("sprite")) {
-      if (!j["sprite"].is_string()) Bad(file, n, "sprite", "a picture's path");
+      if (!j["sprite"].is_string())
+        Bad(file, n, "sprite", "a picture's path");
       else {
         img.sprite = Sprite(j["sprite"].get<std::string>(), file, n);
         if (img.sprite >= 0) img.nativeSize = engine_.sprites[img.sprite].nativeSize;
       }
     }
-    if (j.contains("color") && !Col(j["color"], img.color)) Bad(file, n, "color", "[r, g, b(, a)] in 0..1");
+    if (j.contains("color") && !Col(j["color"], img.color))
+      Bad(file, n, "color", "[r, g, b(, a)] in 0..1");
     if (j.contains("fill")) {
       const std::string f = j["fill"].is_string() ? j["fill"].get<std::string>() : "";
-      if (f == "none") img.fill = FillMethod::None;
-      else if (f == "radial") img.fill = FillMethod::Radial360;
-      else if (f == "horizontal") img.fill = FillMethod::Horizontal;
-      else if (f == "vertical") img.fill = FillMethod::Vertical;
-      else Bad(file, n, "fill", "none, radial, horizontal or vertical");
+      if (f == "none")
+        img.fill = FillMethod::None;
+      else if (f == "radial")
+        img.fill = FillMethod::Radial360;
+      else if (f == "horizontal")
+        img.fill = FillMethod::Horizontal;
+      else if (f == "vertical")
+        img.fill = FillMethod::Vertical;
+      else
+        Bad(file, n, "fill", "none, radial, horizontal or vertical");
     }
-    if (j.contains("amount") && !Num(j["amount"], img.fillAmount)) Bad(file, n, "amount", "a number in 0..1");
+    if (j.contains("amount") && !Num(j["amount"], img.fillAmount))
+      Bad(file, n, "amount", "a number in 0..1");
     if (j.contains("tap")) img.tapTarget = j["tap"].is_boolean() && j["tap"].get<bool>();
     if (e.size.x == 0 && e.size.y == 0) e.size = img.nativeSize;
   }
@@ -437,17 +471,26 @@ class Loader {
     Caption& c = *e.caption;
     c.owner = &e;
     if (j.contains("text")) {
-      if (j["text"].is_string()) c.text = j["text"].get<std::string>(); else Bad(file, n, "text", "a string");
+      if (j["text"].is_string())
+        c.text = j["text"].get<std::string>();
+      else
+        Bad(file, n, "text", "a string");
     }
-    if (j.contains("color") && !Col(j["color"], c.color)) Bad(file, n, "color", "[r, g, b(, a)] in 0..1");
+    if (j.contains("color") && !Col(j["color"], c.color))
+      Bad(file, n, "color", "[r, g, b(, a)] in 0..1");
     if (j.contains("ink") && !Col(j["ink"], c.ink)) Bad(file, n, "ink", "[r, g, b(, a)] in 0..1");
-    if (j.contains("size") && (!Num(j["size"], c.fontSize) || c.fontSize <= 0)) Bad(file, n, "size", "a font size in pixels");
+    if (j.contains("size") && (!Num(j["size"], c.fontSize) || c.fontSize <= 0))
+      Bad(file, n, "size", "a font size in pixels");
     if (j.contains("align")) {
       const std::string a = j["align"].is_string() ? j["align"].get<std::string>() : "";
-      if (a == "left") c.align = Align::Left;
-      else if (a == "center") c.align = Align::Center;
-      else if (a == "right") c.align = Align::Right;
-      else Bad(file, n, "align", "left, center or right");
+      if (a == "left")
+        c.align = Align::Left;
+      else if (a == "center")
+        c.align = Align::Center;
+      else if (a == "right")
+        c.align = Align::Right;
+      else
+        Bad(file, n, "align", "left, center or right");
     }
     if (j.contains("bold")) c.bold = j["bold"].is_boolean() && j["bold"].get<bool>();
     if (j.contains("tap")) c.tapTarget = j["tap"].is_boolean() && j["tap"].get<bool>();
@@ -460,8 +503,11 @@ class Loader {
     if (!j.is_object()) return Bad(file, n, "button", "an object");
     Keys(j, {"interactable", "onClick"}, file, n, "button: ");
     e.button = std::make_unique<Button>(e);
-    if (j.contains("interactable")) e.button->SetInteractableQuiet(j["interactable"].is_boolean() && j["interactable"].get<bool>());
-    if (j.contains("onClick")) Bindings(j["onClick"], e, file, e.button->SceneListeners(), OpArg::Kind::None);
+    if (j.contains("interactable"))
+      e.button->SetInteractableQuiet(j["interactable"].is_boolean() &&
+                                     j["interactable"].get<bool>());
+    if (j.contains("onClick"))
+      Bindings(j["onClick"], e, file, e.button->SceneListeners(), OpArg::Kind::None);
   }
 
   void ToggleDef(const json& j, Element& e, const std::string& file) {
@@ -471,16 +517,24 @@ class Loader {
     e.toggle = std::make_unique<Toggle>(e);
     Toggle* t = e.toggle.get();
     const bool on = j.value("on", false);
-    if (j.contains("graphic")) RefLater(j["graphic"], file, n, [t, on](Element* g) { t->graphic = g; t->SetIsOnWithoutNotify(on); });
-    else t->SetIsOnWithoutNotify(on);
-    if (j.contains("interactable")) t->SetInteractableQuiet(j["interactable"].is_boolean() && j["interactable"].get<bool>());
-    if (j.contains("onChange")) Bindings(j["onChange"], e, file, t->SceneListeners(), OpArg::Kind::Bool);
+    if (j.contains("graphic"))
+      RefLater(j["graphic"], file, n, [t, on](Element* g) {
+        t->graphic = g;
+        t->SetIsOnWithoutNotify(on);
+      });
+    else
+      t->SetIsOnWithoutNotify(on);
+    if (j.contains("interactable"))
+      t->SetInteractableQuiet(j["interactable"].is_boolean() && j["interactable"].get<bool>());
+    if (j.contains("onChange"))
+      Bindings(j["onChange"], e, file, t->SceneListeners(), OpArg::Kind::Bool);
   }
 
   void SliderDef(const json& j, Element& e, const std::string& file) {
     const std::string& n = e.Name();
     if (!j.is_object()) return Bad(file, n, "slider", "an object");
-    Keys(j, {"min", "max", "whole", "value", "fill", "handle", "interactable", "onChange"}, file, n, "slider: ");
+    Keys(j, {"min", "max", "whole", "value", "fill", "handle", "interactable", "onChange"}, file, n,
+         "slider: ");
     e.slider = std::make_unique<Slider>(e);
     Slider* s = e.slider.get();
     if (j.contains("min") && !Num(j["min"], s->min)) Bad(file, n, "min", "a number");
@@ -489,32 +543,47 @@ class Loader {
     s->wholeNumbers = j.value("whole", false);
     float v = s->min;
     if (j.contains("value") && !Num(j["value"], v)) Bad(file, n, "value", "a number");
-    if (j.contains("interactable")) s->SetInteractableQuiet(j["interactable"].is_boolean() && j["interactable"].get<bool>());
-    if (j.contains("fill")) RefLater(j["fill"], file, n, [s](Element* f) { s->fillElement = f; s->ApplyVisuals(); });
-    if (j.contains("handle")) RefLater(j["handle"], file, n, [s](Element* h) { s->handle = h; s->ApplyVisuals(); });
+    if (j.contains("interactable"))
+      s->SetInteractableQuiet(j["interactable"].is_boolean() && j["interactable"].get<bool>());
+    if (j.contains("fill"))
+      RefLater(j["fill"], file, n, [s](Element* f) {
+        s->fillElement = f;
+        s->ApplyVisuals();
+      });
+    if (j.contains("handle"))
+      RefLater(j["handle"], file, n, [s](Element* h) {
+        s->handle = h;
+        s->ApplyVisuals();
+      });
     s->SetValueWithoutNotify(v);
-    if (j.contains("onChange")) Bindings(j["onChange"], e, file, s->SceneListeners(), OpArg::Kind::Float);
+    if (j.contains("onChange"))
+      Bindings(j["onChange"], e, file, s->SceneListeners(), OpArg::Kind::Float);
   }
 
   void AnimatorDef(const json& j, Element& e, const std::string& file) {
     const std::string& n = e.Name();
-    if (!j.is_object() || !j.contains("clip") || !j["clip"].is_string()) return Bad(file, n, "animator", "an object with a 'clip' name");
+    if (!j.is_object() || !j.contains("clip") || !j["clip"].is_string())
+      return Bad(file, n, "animator", "an object with a 'clip' name");
     Keys(j, {"clip", "enabled"}, file, n, "animator: ");
     e.animator = std::make_unique<Animator>(e);
     Animator* a = e.animator.get();
-    if (j.contains("enabled")) a->SetEnabledQuiet(j["enabled"].is_boolean() && j["enabled"].get<bool>());
+    if (j.contains("enabled"))
+      a->SetEnabledQuiet(j["enabled"].is_boolean() && j["enabled"].get<bool>());
     const std::string clip = j["clip"].get<std::string>();
     Element* owner = &e;
     pending_.push_back({[this, a, clip, owner, file] {
       auto it = engine_.clips.find(clip);
       if (it == engine_.clips.end()) {
-        Problem(LoadError::UnknownClip, file, owner->Name(), "animator: no clip named '" + clip + "'");
+        Problem(LoadError::UnknownClip, file, owner->Name(),
+                "animator: no clip named '" + clip + "'");
         return;
       }
       a->clip = &it->second;
       for (const ClipTrack& t : it->second.tracks) {
         Element* target = ByPath(owner, t.path);
-        if (!target) Problem(LoadError::UnknownElement, file, owner->Name(), "clip '" + clip + "': no child at path '" + t.path + "'");
+        if (!target)
+          Problem(LoadError::UnknownElement, file, owner->Name(),
+                  "clip '" + clip + "': no child at path '" + t.path + "'");
         a->targets.push_back(target);
       }
     }});
@@ -532,13 +601,15 @@ class Loader {
 
   void SoundDef(const json& j, Element& e, const std::string& file) {
     const std::string& n = e.Name();
-    if (!j.is_object() || !j.contains("clip") || !j["clip"].is_string()) return Bad(file, n, "sound", "an object with a 'clip' path");
+    if (!j.is_object() || !j.contains("clip") || !j["clip"].is_string())
+      return Bad(file, n, "sound", "an object with a 'clip' path");
     Keys(j, {"clip", "loop", "volume", "playOnLoad"}, file, n, "sound: ");
     e.sound = std::make_unique<SoundSource>(e);
     e.sound->clip = SoundClip(j["clip"].get<std::string>(), file, n);
     e.sound->loop = j.value("loop", false);
     e.sound->playOnLoad = j.value("playOnLoad", false);
-    if (j.contains("volume") && (!Num(j["volume"], e.sound->volume) || e.sound->volume < 0 || e.sound->volume > 1))
+    if (j.contains("volume") &&
+        (!Num(j["volume"], e.sound->volume) || e.sound->volume < 0 || e.sound->volume > 1))
       Bad(file, n, "volume", "a number in 0..1");
   }
 
@@ -569,17 +640,22 @@ class Loader {
       for (auto it = fields.begin(); it != fields.end(); ++it) {
         const FieldDesc* f = info->Field(it.key());
         if (!f || IsCodeOnly(f->kind))
-          Problem(LoadError::UnknownKey, file, n, type + ": no field named '" + it.key() + "' is set in the scene");
+          Problem(LoadError::UnknownKey, file, n,
+                  type + ": no field named '" + it.key() + "' is set in the scene");
       }
       // A behaviour may say which of its field groups this scene lays out; the fields of the
       // other groups bind when their elements exist and are not required.
       std::set<int> groups;
       const bool allGroups = !b.contains("groups");
       if (!allGroups) {
-        if (!b["groups"].is_array()) Bad(file, n, "groups", "a list of group numbers");
+        if (!b["groups"].is_array())
+          Bad(file, n, "groups", "a list of group numbers");
         else
           for (auto& g : b["groups"])
-            if (g.is_number_integer()) groups.insert(g.get<int>()); else Bad(file, n, "groups", "a list of group numbers");
+            if (g.is_number_integer())
+              groups.insert(g.get<int>());
+            else
+              Bad(file, n, "groups", "a list of group numbers");
       }
       for (const FieldDesc& f : info->fields) {
         if (IsCodeOnly(f.kind)) continue;
@@ -593,13 +669,16 @@ class Loader {
   }
 
   // ---- deferred references
-  void RefLater(const json& j, const std::string& file, const std::string& el, std::function<void(Element*)> set) {
+  void RefLater(const json& j, const std::string& file, const std::string& el,
+                std::function<void(Element*)> set) {
     if (!j.is_string()) return Bad(file, el, "reference", "an element name");
     const std::string target = j.get<std::string>();
     pending_.push_back({[this, target, file, el, set] {
       Element* t = engine_.Find(target);
-      if (!t) Problem(LoadError::UnknownElement, file, el, "no element named '" + target + "'");
-      else set(t);
+      if (!t)
+        Problem(LoadError::UnknownElement, file, el, "no element named '" + target + "'");
+      else
+        set(t);
     }});
   }
 
@@ -612,8 +691,8 @@ class Loader {
     return found;
   }
 
-  void Bindings(const json& list, Element& e, const std::string& file, std::vector<SceneBinding>& out,
-                OpArg::Kind eventValue) {
+  void Bindings(const json& list, Element& e, const std::string& file,
+                std::vector<SceneBinding>& out, OpArg::Kind eventValue) {
     const std::string& n = e.Name();
     if (!list.is_array()) return Bad(file, n, "bindings", "a list");
     out.reserve(list.size());
@@ -624,12 +703,14 @@ class Loader {
         const bool show = b.contains("show");
         sb->kind = show ? SceneBinding::Kind::Show : SceneBinding::Kind::Hide;
         const json& target = show ? b["show"] : b["hide"];
-        sb->text = std::string(show ? "show " : "hide ") + (target.is_string() ? target.get<std::string>() : "?");
+        sb->text = std::string(show ? "show " : "hide ") +
+                   (target.is_string() ? target.get<std::string>() : "?");
         RefLater(target, file, n, [sb](Element* t) { sb->element = t; });
         continue;
       }
       if (!b.is_object() || !b.contains("call") || !b["call"].is_string()) {
-        Bad(file, n, "binding", "{\"call\": \"Type.Operation\"} or {\"show\"|\"hide\": \"Element\"}");
+        Bad(file, n, "binding",
+            "{\"call\": \"Type.Operation\"} or {\"show\"|\"hide\": \"Element\"}");
         continue;
       }
       Keys(b, {"call", "target", "arg"}, file, n, "binding: ");
@@ -659,15 +740,17 @@ class Loader {
         for (auto& b : te->behaviours)
           if (&b->Type() == t) beh = b.get();
       if (!beh) {
-        Problem(LoadError::UnknownElement, file, n, "'" + call + "': element '" + target.get<std::string>() + "' has no " + t->name);
+        Problem(LoadError::UnknownElement, file, n,
+                "'" + call + "': element '" + target.get<std::string>() + "' has no " + t->name);
         return;
       }
     } else {
       int count = 0;
       beh = UniqueBehaviour(*t, count);
       if (count != 1) {
-        Problem(LoadError::UnknownElement, file, n, "'" + call + "': the scene has " + std::to_string(count) + " " + t->name +
-                                                        (count ? "s; name one with \"target\"" : ""));
+        Problem(LoadError::UnknownElement, file, n,
+                "'" + call + "': the scene has " + std::to_string(count) + " " + t->name +
+                    (count ? "s; name one with \"target\"" : ""));
         return;
       }
     }
@@ -675,19 +758,27 @@ class Loader {
     sb.op = op;
     sb.arg.kind = op->arg;
     if (op->arg == OpArg::Kind::None) {
-      if (!arg.is_null()) Problem(LoadError::BadArgument, file, n, "'" + call + "' takes no argument");
+      if (!arg.is_null())
+        Problem(LoadError::BadArgument, file, n, "'" + call + "' takes no argument");
       return;
     }
     if (arg.is_null()) {
-      if (eventValue == op->arg) sb.passValue = true;  // a toggle or slider passes its new value
-      else Problem(LoadError::BadArgument, file, n, "'" + call + "' needs an argument");
+      if (eventValue == op->arg)
+        sb.passValue = true;  // a toggle or slider passes its new value
+      else
+        Problem(LoadError::BadArgument, file, n, "'" + call + "' needs an argument");
       return;
     }
     const bool ok = (op->arg == OpArg::Kind::Int && arg.is_number_integer()) ||
                     (op->arg == OpArg::Kind::Bool && arg.is_boolean()) ||
                     (op->arg == OpArg::Kind::Float && arg.is_number());
     if (!ok) {
-      Problem(LoadError::BadArgument, file, n, "'" + call + "' needs a" + (op->arg == OpArg::Kind::Int ? "n integer" : op->arg == OpArg::Kind::Bool ? " true or false" : " number") + " argument");
+      Problem(LoadError::BadArgument, file, n,
+              "'" + call + "' needs a" +
+                  (op->arg == OpArg::Kind::Int    ? "n integer"
+                   : op->arg == OpArg::Kind::Bool ? " true or false"
+                                                  : " number") +
+                  " argument");
       return;
     }
     if (op->arg == OpArg::Kind::Int) sb.arg.i = arg.get<int>();
@@ -698,54 +789,104 @@ class Loader {
   // ---- behaviour fields
   bool HasComponent(const Element& e, FieldKind k) {
     switch (k) {
-      case FieldKind::Image: case FieldKind::ImageList: return e.image != nullptr;
-      case FieldKind::Caption: case FieldKind::CaptionList: return e.caption != nullptr;
-      case FieldKind::Button: return e.button != nullptr;
-      case FieldKind::Slider: return e.slider != nullptr;
-      case FieldKind::Toggle: return e.toggle != nullptr;
-      case FieldKind::Animator: case FieldKind::AnimatorList: return e.animator != nullptr;
-      case FieldKind::Sound: return e.sound != nullptr;
-      default: return true;
+      case FieldKind::Image:
+      case FieldKind::ImageList:
+        return e.image != nullptr;
+      case FieldKind::Caption:
+      case FieldKind::CaptionList:
+        return e.caption != nullptr;
+      case FieldKind::Button:
+        return e.button != nullptr;
+      case FieldKind::Slider:
+        return e.slider != nullptr;
+      case FieldKind::Toggle:
+        return e.toggle != nullptr;
+      case FieldKind::Animator:
+      case FieldKind::AnimatorList:
+        return e.animator != nullptr;
+      case FieldKind::Sound:
+        return e.sound != nullptr;
+      default:
+        return true;
     }
   }
   static const char* ComponentName(FieldKind k) {
     switch (k) {
-      case FieldKind::Image: case FieldKind::ImageList: return "an image";
-      case FieldKind::Caption: case FieldKind::CaptionList: return "a caption";
-      case FieldKind::Button: return "a button";
-      case FieldKind::Slider: return "a slider";
-      case FieldKind::Toggle: return "a toggle";
-      case FieldKind::Animator: case FieldKind::AnimatorList: return "an animator";
-      case FieldKind::Sound: return "a sound source";
-      default: return "the right component";
+      case FieldKind::Image:
+      case FieldKind::ImageList:
+        return "an image";
+      case FieldKind::Caption:
+      case FieldKind::CaptionList:
+        return "a caption";
+      case FieldKind::Button:
+        return "a button";
+      case FieldKind::Slider:
+        return "a slider";
+      case FieldKind::Toggle:
+        return "a toggle";
+      case FieldKind::Animator:
+      case FieldKind::AnimatorList:
+        return "an animator";
+      case FieldKind::Sound:
+        return "a sound source";
+      default:
+        return "the right component";
     }
   }
   static void Store(FieldKind k, void* m, Element* e) {
     switch (k) {
-      case FieldKind::Element: case FieldKind::Point: *static_cast<Element**>(m) = e; break;
-      case FieldKind::Image: *static_cast<Image**>(m) = e ? e->image.get() : nullptr; break;
-      case FieldKind::Caption: *static_cast<Caption**>(m) = e ? e->caption.get() : nullptr; break;
-      case FieldKind::Button: *static_cast<Button**>(m) = e ? e->button.get() : nullptr; break;
-      case FieldKind::Slider: *static_cast<Slider**>(m) = e ? e->slider.get() : nullptr; break;
-      case FieldKind::Toggle: *static_cast<Toggle**>(m) = e ? e->toggle.get() : nullptr; break;
-      case FieldKind::Animator: *static_cast<Animator**>(m) = e ? e->animator.get() : nullptr; break;
-      case FieldKind::Sound: *static_cast<SoundSource**>(m) = e ? e->sound.get() : nullptr; break;
-      case FieldKind::ElementList: case FieldKind::PointList: static_cast<std::vector<Element*>*>(m)->push_back(e); break;
-      case FieldKind::ImageList: static_cast<std::vector<Image*>*>(m)->push_back(e->image.get()); break;
-      case FieldKind::CaptionList: static_cast<std::vector<Caption*>*>(m)->push_back(e->caption.get()); break;
-      case FieldKind::AnimatorList: static_cast<std::vector<Animator*>*>(m)->push_back(e->animator.get()); break;
-      default: break;
+      case FieldKind::Element:
+      case FieldKind::Point:
+        *static_cast<Element**>(m) = e;
+        break;
+      case FieldKind::Image:
+        *static_cast<Image**>(m) = e ? e->image.get() : nullptr;
+        break;
+      case FieldKind::Caption:
+        *static_cast<Caption**>(m) = e ? e->caption.get() : nullptr;
+        break;
+      case FieldKind::Button:
+        *static_cast<Button**>(m) = e ? e->button.get() : nullptr;
+        break;
+      case FieldKind::Slider:
+        *static_cast<Slider**>(m) = e ? e->slider.get() : nullptr;
+        break;
+      case FieldKind::Toggle:
+        *static_cast<Toggle**>(m) = e ? e->toggle.get() : nullptr;
+        break;
+      case FieldKind::Animator:
+        *static_cast<Animator**>(m) = e ? e->animator.get() : nullptr;
+        break;
+      case FieldKind::Sound:
+        *static_cast<SoundSource**>(m) = e ? e->sound.get() : nullptr;
+        break;
+      case FieldKind::ElementList:
+      case FieldKind::PointList:
+        static_cast<std::vector<Element*>*>(m)->push_back(e);
+        break;
+      case FieldKind::ImageList:
+        static_cast<std::vector<Image*>*>(m)->push_back(e->image.get());
+        break;
+      case FieldKind::CaptionList:
+        static_cast<std::vector<Caption*>*>(m)->push_back(e->caption.get());
+        break;
+      case FieldKind::AnimatorList:
+        static_cast<std::vector<Animator*>*>(m)->push_back(e->animator.get());
+        break;
+      default:
+        break;
     }
   }
 
-  void BindField(const FieldDesc& f, Behaviour& b, const json* v, const std::string& file, const std::string& where,
-                 bool required) {
+  void BindField(const FieldDesc& f, Behaviour& b, const json* v, const std::string& file,
+                 const std::string& where, bool required) {
     void* m = f.access(b);
     if (!required && !v && (!IsReference(f.kind) || !engine_.Find(f.name))) return;
     const std::string fname = std::string("field '") + f.name + "'";
     if (IsReference(f.kind)) {
       if (v && v->is_null()) {
-        if (!f.optional) Problem(LoadError::UnboundField, file, where, fname + " may not be left unset");
+        if (!f.optional)
+          Problem(LoadError::UnboundField, file, where, fname + " may not be left unset");
         return;
       }
       if (v && !v->is_string()) return Bad(file, where, f.name, "an element name");
@@ -753,18 +894,24 @@ class Loader {
       Element* e = engine_.Find(target);
       if (!e) {
         if (!f.optional || v)
-          Problem(LoadError::UnboundField, file, where, fname + ": no element named '" + target + "'");
+          Problem(LoadError::UnboundField, file, where,
+                  fname + ": no element named '" + target + "'");
         return;
       }
       if (f.kind == FieldKind::Behaviour) {
         bool ok = false;
         for (auto& cand : e->behaviours)
           if (!ok) ok = f.assignBehaviour(m, cand.get());
-        if (!ok) Problem(LoadError::WrongComponent, file, where, fname + ": element '" + target + "' has no behaviour of the type needed");
+        if (!ok)
+          Problem(LoadError::WrongComponent, file, where,
+                  fname + ": element '" + target + "' has no behaviour of the type needed");
         return;
       }
       if (!HasComponent(*e, f.kind)) {
-        Problem(LoadError::WrongComponent, file, where, fname + ": element '" + target + "' has no " + std::string(ComponentName(f.kind)).substr(std::string(ComponentName(f.kind)).find(' ') + 1));
+        Problem(LoadError::WrongComponent, file, where,
+                fname + ": element '" + target + "' has no " +
+                    std::string(ComponentName(f.kind))
+                        .substr(std::string(ComponentName(f.kind)).find(' ') + 1));
         return;
       }
       if (!Needs(f, *e, file, where)) return;
@@ -780,11 +927,16 @@ class Loader {
       for (const json& item : *v) {
         Element* e = item.is_string() ? engine_.Find(item.get<std::string>()) : nullptr;
         if (!e) {
-          Problem(LoadError::UnboundField, file, where, fname + ": no element named '" + (item.is_string() ? item.get<std::string>() : item.dump()) + "'");
+          Problem(LoadError::UnboundField, file, where,
+                  fname + ": no element named '" +
+                      (item.is_string() ? item.get<std::string>() : item.dump()) + "'");
           continue;
         }
         if (!HasComponent(*e, f.kind)) {
-          Problem(LoadError::WrongComponent, file, where, fname + ": element '" + e->Name() + "' has no " + std::string(ComponentName(f.kind)).substr(std::string(ComponentName(f.kind)).find(' ') + 1));
+          Problem(LoadError::WrongComponent, file, where,
+                  fname + ": element '" + e->Name() + "' has no " +
+                      std::string(ComponentName(f.kind))
+                          .substr(std::string(ComponentName(f.kind)).find(' ') + 1));
           continue;
         }
         if (Needs(f, *e, file, where)) Store(f.kind, m, e);
@@ -795,15 +947,21 @@ class Loader {
     Value(f, m, *v, file, where);
   }
 
-  bool Needs(const FieldDesc& f, const Element& e, const std::string& file, const std::string& where) {
-    static const std::pair<uint8_t, const char*> parts[] = {
-        {kNeedsImage, "an image"}, {kNeedsCaption, "a caption"}, {kNeedsAnimator, "an animator"}, {kNeedsButton, "a button"}};
+  bool Needs(const FieldDesc& f, const Element& e, const std::string& file,
+             const std::string& where) {
+    static const std::pair<uint8_t, const char*> parts[] = {{kNeedsImage, "an image"},
+                                                            {kNeedsCaption, "a caption"},
+                                                            {kNeedsAnimator, "an animator"},
+                                                            {kNeedsButton, "a button"}};
     bool ok = true;
     for (auto [bit, what] : parts) {
-      const bool has = bit == kNeedsImage ? e.image != nullptr : bit == kNeedsCaption ? e.caption != nullptr
-                       : bit == kNeedsAnimator ? e.animator != nullptr : e.button != nullptr;
+      const bool has = bit == kNeedsImage      ? e.image != nullptr
+                       : bit == kNeedsCaption  ? e.caption != nullptr
+                       : bit == kNeedsAnimator ? e.animator != nullptr
+                                               : e.button != nullptr;
       if ((f.needs & bit) && !has) {
-        Problem(LoadError::WrongComponent, file, where, std::string("field '") + f.name + "': element '" + e.Name() + "' needs " + what);
+        Problem(LoadError::WrongComponent, file, where,
+                std::string("field '") + f.name + "': element '" + e.Name() + "' needs " + what);
         ok = false;
       }
     }
@@ -812,20 +970,28 @@ class Loader {
 
   void CheckCount(const FieldDesc& f, size_t n, const std::string& file, const std::string& where) {
     if (static_cast<int>(n) < f.minCount)
-      Problem(LoadError::ListTooShort, file, where, std::string("field '") + f.name + "' has " + std::to_string(n) +
-                                                        " entries; the story needs " + std::to_string(f.minCount));
+      Problem(LoadError::ListTooShort, file, where,
+              std::string("field '") + f.name + "' has " + std::to_string(n) +
+                  " entries; the story needs " + std::to_string(f.minCount));
   }
 
-  void Value(const FieldDesc& f, void* m, const json& v, const std::string& file, const std::string& where) {
+  void Value(const FieldDesc& f, void* m, const json& v, const std::string& file,
+             const std::string& where) {
     switch (f.kind) {
       case FieldKind::Float:
         if (!Num(v, *static_cast<float*>(m))) Bad(file, where, f.name, "a number");
         break;
       case FieldKind::Int:
-        if (v.is_number_integer()) *static_cast<int*>(m) = v.get<int>(); else Bad(file, where, f.name, "an integer");
+        if (v.is_number_integer())
+          *static_cast<int*>(m) = v.get<int>();
+        else
+          Bad(file, where, f.name, "an integer");
         break;
       case FieldKind::Bool:
-        if (v.is_boolean()) *static_cast<bool*>(m) = v.get<bool>(); else Bad(file, where, f.name, "true or false");
+        if (v.is_boolean())
+          *static_cast<bool*>(m) = v.get<bool>();
+        else
+          Bad(file, where, f.name, "true or false");
         break;
       case FieldKind::Color:
         if (!Col(v, *static_cast<Color*>(m))) Bad(file, where, f.name, "[r, g, b(, a)] in 0..1");
@@ -834,22 +1000,44 @@ class Loader {
         if (!Vec(v, *static_cast<Vec3*>(m), 0)) Bad(file, where, f.name, "[x, y(, z)]");
         break;
       case FieldKind::String:
-        if (v.is_string()) *static_cast<std::string*>(m) = v.get<std::string>(); else Bad(file, where, f.name, "a string");
+        if (v.is_string())
+          *static_cast<std::string*>(m) = v.get<std::string>();
+        else
+          Bad(file, where, f.name, "a string");
         break;
       case FieldKind::Curve: {
         auto it = v.is_string() ? engine_.curves.find(v.get<std::string>()) : engine_.curves.end();
-        if (it == engine_.curves.end()) Problem(LoadError::UnknownClip, file, where, std::string("field '") + f.name + "': no curve named " + v.dump());
-        else *static_cast<const Curve**>(m) = &it->second;
+        if (it == engine_.curves.end())
+          Problem(LoadError::UnknownClip, file, where,
+                  std::string("field '") + f.name + "': no curve named " + v.dump());
+        else
+          *static_cast<const Curve**>(m) = &it->second;
         break;
       }
-      case FieldKind::ColorList: case FieldKind::Vec3List: case FieldKind::IntList: {
+      case FieldKind::ColorList:
+      case FieldKind::Vec3List:
+      case FieldKind::IntList: {
         if (!v.is_array()) return Bad(file, where, f.name, "a list");
         for (const json& item : v) {
           bool ok = true;
-          if (f.kind == FieldKind::ColorList) { Color c; ok = Col(item, c); if (ok) static_cast<std::vector<Color>*>(m)->push_back(c); }
-          if (f.kind == FieldKind::Vec3List) { Vec3 p; ok = Vec(item, p, 0); if (ok) static_cast<std::vector<Vec3>*>(m)->push_back(p); }
-          if (f.kind == FieldKind::IntList) { ok = item.is_number_integer(); if (ok) static_cast<std::vector<int>*>(m)->push_back(item.get<int>()); }
-          if (!ok) { Bad(file, where, f.name, "a list of values of one kind"); break; }
+          if (f.kind == FieldKind::ColorList) {
+            Color c;
+            ok = Col(item, c);
+            if (ok) static_cast<std::vector<Color>*>(m)->push_back(c);
+          }
+          if (f.kind == FieldKind::Vec3List) {
+            Vec3 p;
+            ok = Vec(item, p, 0);
+            if (ok) static_cast<std::vector<Vec3>*>(m)->push_back(p);
+          }
+          if (f.kind == FieldKind::IntList) {
+            ok = item.is_number_integer();
+            if (ok) static_cast<std::vector<int>*>(m)->push_back(item.get<int>());
+          }
+          if (!ok) {
+            Bad(file, where, f.name, "a list of values of one kind");
+            break;
+          }
         }
         CheckCount(f, v.size(), file, where);
         break;
@@ -866,33 +1054,54 @@ class Loader {
       const std::string& k = it.key();
       const json& v = it.value();
       if (k == "defaultButtons") {
-        if (!v.is_array()) { Bad(file, "settings", k, "a list of element names"); continue; }
+        if (!v.is_array()) {
+          Bad(file, "settings", k, "a list of element names");
+          continue;
+        }
         for (auto& n : v) {
           Element* e = n.is_string() ? engine_.Find(n.get<std::string>()) : nullptr;
-          if (!e) Problem(LoadError::UnknownElement, file, "settings", "defaultButtons: no element named " + n.dump());
-          else if (!e->button) Problem(LoadError::WrongComponent, file, "settings", "defaultButtons: '" + e->Name() + "' has no button");
-          else engine_.defaultButtons.push_back(e);
+          if (!e)
+            Problem(LoadError::UnknownElement, file, "settings",
+                    "defaultButtons: no element named " + n.dump());
+          else if (!e->button)
+            Problem(LoadError::WrongComponent, file, "settings",
+                    "defaultButtons: '" + e->Name() + "' has no button");
+          else
+            engine_.defaultButtons.push_back(e);
         }
       } else if (k == "keys") {
-        if (!v.is_object()) { Bad(file, "settings", k, "an object of key: [buttons]"); continue; }
+        if (!v.is_object()) {
+          Bad(file, "settings", k, "an object of key: [buttons]");
+          continue;
+        }
         for (auto kt = v.begin(); kt != v.end(); ++kt) {
           bool known = false;
           const Key key = KeyFromName(kt.key(), known);
           if (!known || key == Key::Other || key == Key::Return || key == Key::Space) {
-            Problem(LoadError::BadValue, file, "settings", "keys: '" + kt.key() + "' is not a key that can be bound");
+            Problem(LoadError::BadValue, file, "settings",
+                    "keys: '" + kt.key() + "' is not a key that can be bound");
             continue;
           }
-          if (!kt.value().is_array()) { Bad(file, "settings", kt.key(), "a list of button names"); continue; }
+          if (!kt.value().is_array()) {
+            Bad(file, "settings", kt.key(), "a list of button names");
+            continue;
+          }
           for (auto& n : kt.value()) {
             Element* e = n.is_string() ? engine_.Find(n.get<std::string>()) : nullptr;
-            if (!e) Problem(LoadError::UnknownElement, file, "settings", "keys: no element named " + n.dump());
-            else if (!e->button) Problem(LoadError::WrongComponent, file, "settings", "keys: '" + e->Name() + "' has no button");
-            else engine_.keyButtons[key].push_back(e);
+            if (!e)
+              Problem(LoadError::UnknownElement, file, "settings",
+                      "keys: no element named " + n.dump());
+            else if (!e->button)
+              Problem(LoadError::WrongComponent, file, "settings",
+                      "keys: '" + e->Name() + "' has no button");
+            else
+              engine_.keyButtons[key].push_back(e);
           }
         }
       } else if (v.is_object()) {
         for (auto jt = v.begin(); jt != v.end(); ++jt)
-          engine_.settings[k + "." + jt.key()] = jt.value().is_string() ? jt.value().get<std::string>() : jt.value().dump();
+          engine_.settings[k + "." + jt.key()] =
+              jt.value().is_string() ? jt.value().get<std::string>() : jt.value().dump();
       } else {
         engine_.settings[k] = v.is_string() ? v.get<std::string>() : v.dump();
       }
@@ -950,28 +1159,40 @@ Element* ResolveElementName(Engine& engine, const std::string& name) {
       auto fromComponent = [&](auto* c) -> Element* {
         if (!c) return nullptr;
         for (auto& cand : engine.Elements())
-          if (cand->image.get() == (void*)c || cand->caption.get() == (void*)c || cand->button.get() == (void*)c ||
-              cand->slider.get() == (void*)c || cand->toggle.get() == (void*)c || cand->animator.get() == (void*)c ||
+          if (cand->image.get() == (void*)c || cand->caption.get() == (void*)c ||
+              cand->button.get() == (void*)c || cand->slider.get() == (void*)c ||
+              cand->toggle.get() == (void*)c || cand->animator.get() == (void*)c ||
               cand->sound.get() == (void*)c)
             return cand.get();
         return nullptr;
       };
       if (index < 0) {
         switch (f->kind) {
-          case FieldKind::Element: case FieldKind::Point: return *static_cast<Element**>(m);
-          case FieldKind::Image: return fromComponent(*static_cast<Image**>(m));
-          case FieldKind::Caption: return fromComponent(*static_cast<Caption**>(m));
-          case FieldKind::Button: return fromComponent(*static_cast<Button**>(m));
-          case FieldKind::Slider: return fromComponent(*static_cast<Slider**>(m));
-          case FieldKind::Toggle: return fromComponent(*static_cast<Toggle**>(m));
-          case FieldKind::Animator: return fromComponent(*static_cast<Animator**>(m));
-          case FieldKind::Sound: return fromComponent(*static_cast<SoundSource**>(m));
-          default: return nullptr;
+          case FieldKind::Element:
+          case FieldKind::Point:
+            return *static_cast<Element**>(m);
+          case FieldKind::Image:
+            return fromComponent(*static_cast<Image**>(m));
+          case FieldKind::Caption:
+            return fromComponent(*static_cast<Caption**>(m));
+          case FieldKind::Button:
+            return fromComponent(*static_cast<Button**>(m));
+          case FieldKind::Slider:
+            return fromComponent(*static_cast<Slider**>(m));
+          case FieldKind::Toggle:
+            return fromComponent(*static_cast<Toggle**>(m));
+          case FieldKind::Animator:
+            return fromComponent(*static_cast<Animator**>(m));
+          case FieldKind::Sound:
+            return fromComponent(*static_cast<SoundSource**>(m));
+          default:
+            return nullptr;
         }
       }
       auto at = [&](auto& vec) -> decltype(vec[0]) { return vec[static_cast<size_t>(index)]; };
       switch (f->kind) {
-        case FieldKind::ElementList: case FieldKind::PointList: {
+        case FieldKind::ElementList:
+        case FieldKind::PointList: {
           auto& v = *static_cast<std::vector<Element*>*>(m);
           return index < static_cast<int>(v.size()) ? at(v) : nullptr;
         }
@@ -987,7 +1208,8 @@ Element* ResolveElementName(Engine& engine, const std::string& name) {
           auto& v = *static_cast<std::vector<Animator*>*>(m);
           return index < static_cast<int>(v.size()) ? fromComponent(at(v)) : nullptr;
         }
-        default: return nullptr;
+        default:
+          return nullptr;
       }
     }
   return nullptr;

@@ -51,7 +51,8 @@ class SoundsManager : public Behaviour {
  private:
   template <class F>
   void Each(F f) {
-    for (SoundSource* s : {Bg, Click, Popup, Congratulations, Wrong, Sirene, Stopwtach, HeartRate, PenPencil})
+    for (SoundSource* s :
+         {Bg, Click, Popup, Congratulations, Wrong, Sirene, Stopwtach, HeartRate, PenPencil})
       f(*s);
   }
 };

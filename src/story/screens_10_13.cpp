@@ -14,21 +14,24 @@ void GameManager::ParkScreen10Panels() {
   const auto home = [this](Vec3& pos, Element* e) { return Home(pos, e); };
   Place(Screen10_P1, {-1000, home(PosScreen10_P1, Screen10_P1).y, 0});
   Place(Screen11_P1, {-1000, home(PosScreen11_P1, Screen11_P1).y, 0});
-  for (auto [pos, e] : {std::pair{&PosScreen12_P1, Screen12_P1}, std::pair{&PosScreen12_P2, Screen12_P2},
-                        std::pair{&PosScreen12_P3, Screen12_P3}, std::pair{&PosScreen13_P1, Screen13_P1}})
+  for (auto [pos, e] :
+       {std::pair{&PosScreen12_P1, Screen12_P1}, std::pair{&PosScreen12_P2, Screen12_P2},
+        std::pair{&PosScreen12_P3, Screen12_P3}, std::pair{&PosScreen13_P1, Screen13_P1}})
     Place(e, home(*pos, e) + Vec3{1000, 0, 0});
-  for (auto [pos, e] : {std::pair{&PosScreen13_P2, Screen13_P2}, std::pair{&PosScreen13_P3, Screen13_P3},
-                        std::pair{&PosScreen13_P4, Screen13_P4}})
+  for (auto [pos, e] :
+       {std::pair{&PosScreen13_P2, Screen13_P2}, std::pair{&PosScreen13_P3, Screen13_P3},
+        std::pair{&PosScreen13_P4, Screen13_P4}})
     Place(e, home(*pos, e) - Vec3{1000, 0, 0});
 }
 
 // The nine panels back home and the character back at its place and size.
 void GameManager::RestoreScreen10Panels() {
-  for (auto [pos, e] : {std::pair{&PosScreen10_P1, Screen10_P1}, std::pair{&PosScreen11_P1, Screen11_P1},
-                        std::pair{&PosScreen12_P1, Screen12_P1}, std::pair{&PosScreen12_P2, Screen12_P2},
-                        std::pair{&PosScreen12_P3, Screen12_P3}, std::pair{&PosScreen13_P1, Screen13_P1},
-                        std::pair{&PosScreen13_P2, Screen13_P2}, std::pair{&PosScreen13_P3, Screen13_P3},
-                        std::pair{&PosScreen13_P4, Screen13_P4}})
+  for (auto [pos, e] :
+       {std::pair{&PosScreen10_P1, Screen10_P1}, std::pair{&PosScreen11_P1, Screen11_P1},
+        std::pair{&PosScreen12_P1, Screen12_P1}, std::pair{&PosScreen12_P2, Screen12_P2},
+        std::pair{&PosScreen12_P3, Screen12_P3}, std::pair{&PosScreen13_P1, Screen13_P1},
+        std::pair{&PosScreen13_P2, Screen13_P2}, std::pair{&PosScreen13_P3, Screen13_P3},
+        std::pair{&PosScreen13_P4, Screen13_P4}})
     Place(e, Home(*pos, e));
   Place(Screen4_Character, Home(PosScreen4_Character, Screen4_Character));
   SetScale(Screen4_Character, 1);
@@ -187,7 +190,8 @@ void GameManager::NextTo14() {
   _NextButton->RemoveAllListeners();
   Disable(_NextButton);
   Disable(_BackButton);
-  for (Element* e : {Screen13_P1, Screen13_P2, Screen13_P3, Screen13_P4, Bulb, GlareParent}) Hide(e);
+  for (Element* e : {Screen13_P1, Screen13_P2, Screen13_P3, Screen13_P4, Bulb, GlareParent})
+    Hide(e);
   Screen14_Open(false);
 }
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <fstream>
-#include <sys/wait.h>
 
 #include "app/options.hpp"
 #include "support/files.hpp"
@@ -23,8 +23,8 @@ std::optional<Options> Parse(std::vector<std::string> args, std::string& error) 
 
 TEST(Options, AcceptsEveryFlagAndRefusesMistakesWithOneLine) {
   std::string error;
-  auto o = Parse({"--headless", "--script", "-", "--trace", "t.jsonl", "--fps", "30", "--size", "800x600", "--seed", "9",
-                  "--mute", "--fullscreen", "--scene", "x.json"},
+  auto o = Parse({"--headless", "--script", "-", "--trace", "t.jsonl", "--fps", "30", "--size",
+                  "800x600", "--seed", "9", "--mute", "--fullscreen", "--scene", "x.json"},
                  error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->fps, 30);
@@ -53,10 +53,11 @@ TEST(Options, AcceptsEveryFlagAndRefusesMistakesWithOneLine) {
 TEST(Script, ParsesCommandsAndNamesTheLineOfAMistake) {
   std::vector<ScriptCommand> cmds;
   std::string error;
-  ASSERT_TRUE(ParseScript("# a comment\nwait 1.5\n\nframes 3  # trailing\nuntil routine.end _Screen4_Open 20\n"
-                          "tap Screen15_Options[2]\ntap-at 10 20\nslide S 900\nkey Escape\nresize 390 844\n"
-                          "fullscreen on\nscreenshot a.png\ndump b.json\n",
-                          "s.txt", cmds, error))
+  ASSERT_TRUE(ParseScript(
+      "# a comment\nwait 1.5\n\nframes 3  # trailing\nuntil routine.end _Screen4_Open 20\n"
+      "tap Screen15_Options[2]\ntap-at 10 20\nslide S 900\nkey Escape\nresize 390 844\n"
+      "fullscreen on\nscreenshot a.png\ndump b.json\n",
+      "s.txt", cmds, error))
       << error;
   ASSERT_EQ(cmds.size(), 11u);
   EXPECT_EQ(cmds[0].line, 2);
@@ -84,7 +85,8 @@ TEST(Script, ParsesCommandsAndNamesTheLineOfAMistake) {
 int RunProgram(const std::string& args, std::string* err = nullptr) {
   TempDir tmp;
   const std::string out = tmp / "stderr.txt";
-  const int status = std::system((std::string(SS_PROGRAM) + " " + args + " 2>" + out + " >/dev/null").c_str());
+  const int status =
+      std::system((std::string(SS_PROGRAM) + " " + args + " 2>" + out + " >/dev/null").c_str());
   if (err) {
     std::ifstream in(out);
     *err = std::string(std::istreambuf_iterator<char>(in), {});
@@ -98,7 +100,9 @@ TEST(Program, ExitStatusesAndOneLineErrors) {
   tmp.Write("ghost.txt", "wait 0.1\ntap Ghost\n");
   tmp.Write("late.txt", "until routine.end Never 0.5\n");
   tmp.Write("bad.txt", "wait 1\nfly away\n");
-  tmp.Write("broken.json", "{\"elements\": [{\"name\": \"A\", \"image\": {\"sprite\": \"../x.png\"}}, {\"name\": \"A\"}]}");
+  tmp.Write("broken.json",
+            "{\"elements\": [{\"name\": \"A\", \"image\": {\"sprite\": \"../x.png\"}}, {\"name\": "
+            "\"A\"}]}");
   const std::string scene = " --scene " SS_ASSET_DIR "/story.json";
   std::string err;
   struct Case {
@@ -112,10 +116,14 @@ TEST(Program, ExitStatusesAndOneLineErrors) {
       {"--headless" + scene, 2, "needs --script"},
       {"--headless --script " + tmp / "missing.txt" + scene, 2, "cannot read the script"},
       {"--headless --script " + tmp / "bad.txt" + scene, 2, "bad.txt:2: unknown command 'fly'"},
-      {"--headless --script " + tmp / "ghost.txt" + scene, 1, "ghost.txt:2: no element or field named 'Ghost'"},
-      {"--headless --script " + tmp / "late.txt" + scene, 1, "late.txt:1: until routine.end Never: not seen within 0.5 s"},
-      {"--headless --script " + tmp / "ok.txt" + " --scene " + tmp / "broken.json", 3, "broken.json: A: picture '../x.png' leaves the scene's folder"},
-      {"--headless --script " + tmp / "ok.txt" + " --scene " + tmp / "none.json", 3, "cannot read the scene file"},
+      {"--headless --script " + tmp / "ghost.txt" + scene, 1,
+       "ghost.txt:2: no element or field named 'Ghost'"},
+      {"--headless --script " + tmp / "late.txt" + scene, 1,
+       "late.txt:1: until routine.end Never: not seen within 0.5 s"},
+      {"--headless --script " + tmp / "ok.txt" + " --scene " + tmp / "broken.json", 3,
+       "broken.json: A: picture '../x.png' leaves the scene's folder"},
+      {"--headless --script " + tmp / "ok.txt" + " --scene " + tmp / "none.json", 3,
+       "cannot read the scene file"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RunProgram(c.args, &err), c.status) << c.args << "\n" << err;
@@ -128,11 +136,13 @@ TEST(Program, ExitStatusesAndOneLineErrors) {
 TEST(Program, DumpWritesTheStateOfElementsSoundsAndRoutines) {
   TempDir tmp;
   tmp.Write("dump.txt", "wait 1\ndump " + tmp / "state.json" + "\n");
-  ASSERT_EQ(RunProgram("--headless --script " + tmp / "dump.txt" + " --scene " SS_ASSET_DIR "/story.json"), 0);
+  ASSERT_EQ(RunProgram("--headless --script " + tmp / "dump.txt" +
+                       " --scene " SS_ASSET_DIR "/story.json"),
+            0);
   std::ifstream in(tmp / "state.json");
   const std::string text(std::istreambuf_iterator<char>(in), {});
-  for (const char* part : {"\"name\": \"StartBtn\"", "\"routines\"", "\"StartGame\"", "\"sounds\"", "\"timeScale\"",
-                           "\"PosScreen4_P1\"", "\"canTryAgain15\": true"})
+  for (const char* part : {"\"name\": \"StartBtn\"", "\"routines\"", "\"StartGame\"", "\"sounds\"",
+                           "\"timeScale\"", "\"PosScreen4_P1\"", "\"canTryAgain15\": true"})
     EXPECT_NE(text.find(part), std::string::npos) << part;
 }
 

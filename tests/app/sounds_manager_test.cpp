@@ -18,9 +18,11 @@ TEST(SoundsManager, PauseHoldsOnlyPlayingSourcesAndResumeIgnoresTheRest) {
   s.sm->PauseUnPauseSound(false);
   s.sm->PauseUnPauseSound(false);  // nothing paused: nothing changes
   std::vector<std::string> got;
-  for (size_t i = from; i < s.events.size(); ++i) got.push_back(s.events[i].substr(s.events[i].find(' ') + 1));
-  EXPECT_EQ(got, (std::vector<std::string>{"log PauseSounds", "sound pause Bg", "sound pause Stopwtach", "log PLaySounds",
-                                           "sound resume Bg", "sound resume Stopwtach", "log PLaySounds"}));
+  for (size_t i = from; i < s.events.size(); ++i)
+    got.push_back(s.events[i].substr(s.events[i].find(' ') + 1));
+  EXPECT_EQ(got, (std::vector<std::string>{
+                     "log PauseSounds", "sound pause Bg", "sound pause Stopwtach", "log PLaySounds",
+                     "sound resume Bg", "sound resume Stopwtach", "log PLaySounds"}));
 }
 
 TEST(SoundsManager, PlayRestartsAndStopInBetweenEndsAMutedLoopForGood) {
@@ -33,7 +35,9 @@ TEST(SoundsManager, PlayRestartsAndStopInBetweenEndsAMutedLoopForGood) {
   EXPECT_FALSE(s.sm->Stopwtach->Playing());
   s.sm->PlayPopup();
   s.sm->PlayPopup();
-  EXPECT_EQ(std::count_if(s.events.begin(), s.events.end(), [](auto& e) { return e.find("sound play Popup") != std::string::npos; }), 2);
+  EXPECT_EQ(std::count_if(s.events.begin(), s.events.end(),
+                          [](auto& e) { return e.find("sound play Popup") != std::string::npos; }),
+            2);
 }
 
 }  // namespace

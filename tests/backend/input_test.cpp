@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/world.hpp"
+#include "platform/engine.hpp"
 
 namespace ss {
 namespace {
@@ -66,17 +66,22 @@ TEST(PointerInput, EveryTapArrivesOnceWhicheverWaySdlReportsIt) {
        {Mouse(SDL_MOUSEBUTTONDOWN, 640, 360), Mouse(SDL_MOUSEBUTTONUP, 640, 360)}, 1, 0},
   };
   for (const Case& c : cases) {
-    test::World w;
-    Element& button = w.Add("Go");
+    Engine engine;
+    int taps = 0, clicks = 0;
+    engine.GetTrace().SetSink([&](const TraceEvent& e) {
+      taps += e.ev == "tap";
+      clicks += e.ev == "click";
+    });
+    Element& button = engine.CreateElement("Go", nullptr);
     button.size = {240, 90};
     button.button = std::make_unique<Button>(button);
-    w.engine.Activate();
-    w.engine.SetScreenSize(1280, 720);
+    engine.Activate();
+    engine.SetScreenSize(1280, 720);
     PointerInput pointer;
-    for (const SDL_Event& e : c.events) EXPECT_TRUE(pointer.Handle(e, w.engine, c.pixelsPerPoint, {1280, 720}));
-    w.Frames(1);
-    EXPECT_EQ(static_cast<int>(w.Only("tap").size()), c.taps) << c.what;
-    EXPECT_EQ(static_cast<int>(w.Only("click").size()), c.clicks) << c.what;
+    for (const SDL_Event& e : c.events) EXPECT_TRUE(pointer.Handle(e, engine, c.pixelsPerPoint, {1280, 720}));
+    engine.Step(1.0 / 60);
+    EXPECT_EQ(taps, c.taps) << c.what;
+    EXPECT_EQ(clicks, c.clicks) << c.what;
   }
 }
 

@@ -14,10 +14,12 @@ TEST(StartUp, CachesButtonsOrdersOverlaysTakesLayoutHomesAndStartsTheTitle) {
   Story s;
   GameManager& g = *s.gm;
   const std::pair<Vec3*, Element*> homes[] = {
-      {&g.PosScreen4_P1, g.Screen4_P1},   {&g.PosScreen4_P1_1, g.Screen4_P1_1}, {&g.PosScreen4_P2, g.Screen4_P2},
-      {&g.PosScreen5_P1, g.Screen5_P1},   {&g.PosScreen6_P1, g.Screen6_P1},     {&g.PosScreen10_P1, g.Screen10_P1},
-      {&g.PosScreen11_P1, g.Screen11_P1}, {&g.PosScreen12_P1, g.Screen12_P1},   {&g.PosScreen12_P2, g.Screen12_P2},
-      {&g.PosScreen12_P3, g.Screen12_P3}, {&g.PosScreen13_P1, g.Screen13_P1},   {&g.PosScreen13_P2, g.Screen13_P2},
+      {&g.PosScreen4_P1, g.Screen4_P1},   {&g.PosScreen4_P1_1, g.Screen4_P1_1},
+      {&g.PosScreen4_P2, g.Screen4_P2},   {&g.PosScreen5_P1, g.Screen5_P1},
+      {&g.PosScreen6_P1, g.Screen6_P1},   {&g.PosScreen10_P1, g.Screen10_P1},
+      {&g.PosScreen11_P1, g.Screen11_P1}, {&g.PosScreen12_P1, g.Screen12_P1},
+      {&g.PosScreen12_P2, g.Screen12_P2}, {&g.PosScreen12_P3, g.Screen12_P3},
+      {&g.PosScreen13_P1, g.Screen13_P1}, {&g.PosScreen13_P2, g.Screen13_P2},
       {&g.PosScreen13_P3, g.Screen13_P3}, {&g.PosScreen13_P4, g.Screen13_P4}};
   std::vector<Vec3> layout;
   for (auto [pos, el] : homes) layout.push_back(el->position);
@@ -30,9 +32,11 @@ TEST(StartUp, CachesButtonsOrdersOverlaysTakesLayoutHomesAndStartsTheTitle) {
   const auto& top = s.E().Root().Children();
   std::vector<std::string> last;
   for (size_t i = top.size() - 10; i < top.size(); ++i) last.push_back(top[i]->Name());
-  EXPECT_EQ(last, (std::vector<std::string>{"BackButton", "NextButton", "SubmitBtn", "PauseOverlay", "CornerStrip",
-                                            "PlayButton", "PauseButton", "SoundOff", "SoundOn", "EndScreenParent"}));
-  for (size_t i = 0; i < std::size(homes); ++i) EXPECT_EQ(*homes[i].first, layout[i]) << homes[i].second->Name();
+  EXPECT_EQ(last, (std::vector<std::string>{"BackButton", "NextButton", "SubmitBtn", "PauseOverlay",
+                                            "CornerStrip", "PlayButton", "PauseButton", "SoundOff",
+                                            "SoundOn", "EndScreenParent"}));
+  for (size_t i = 0; i < std::size(homes); ++i)
+    EXPECT_EQ(*homes[i].first, layout[i]) << homes[i].second->Name();
   EXPECT_TRUE(s.Saw("routine start StartGame"));
   EXPECT_TRUE(g.canTryAgain15 && g.canTryAgain78 && g.CanTryAgain44);
 }
@@ -51,7 +55,9 @@ TEST(Title, FadesInAfterTheSplashAndStartCoversItWithTheMainBackground) {
   EXPECT_TRUE(s.gm->MainBg->ActiveSelf());
   EXPECT_TRUE(s.gm->StartScreen->ActiveSelf());  // the title is covered, never hidden
   s.Tap("StartBtn");                             // covered: the tap lands on the background
-  EXPECT_EQ(std::count(s.events.begin(), s.events.end(), std::to_string(s.E().Frame()) + " click StartBtn"), 0);
+  EXPECT_EQ(std::count(s.events.begin(), s.events.end(),
+                       std::to_string(s.E().Frame()) + " click StartBtn"),
+            0);
 }
 
 TEST(Screen3, NextStaysDisabledUntilTheLastStepWithAndWithoutTheCharacter) {
@@ -69,7 +75,8 @@ TEST(Screen3, NextStaysDisabledUntilTheLastStepWithAndWithoutTheCharacter) {
     const uint64_t enabled = s.Until("interactable NextButton on");
     EXPECT_EQ(enabled - start, withCharacter ? 720u : 660u);
     EXPECT_EQ(s.LabelOf(s.gm->_NextButton), "Next-to-4");
-    for (Element* line : {s.gm->Screen3_P1_L1, s.gm->Screen3_P1_L2, s.gm->Screen3_P1_L3, s.gm->Screen3_P2})
+    for (Element* line :
+         {s.gm->Screen3_P1_L1, s.gm->Screen3_P1_L2, s.gm->Screen3_P1_L3, s.gm->Screen3_P2})
       EXPECT_EQ(line->position.x, 0) << line->Name();
   }
 }
@@ -82,12 +89,15 @@ TEST(NextFlasher, NextTappedMidFlashOpensTheNextScreenAtOnceAndTheFlashEndsOnWhi
   s.Tap("NextButton");
   const std::string tapFrame = std::to_string(s.E().Frame());
   EXPECT_TRUE(s.Saw("routine start _Screen4_Open"));
-  EXPECT_TRUE(std::find(s.events.begin(), s.events.end(), tapFrame + " routine start _Screen4_Open") != s.events.end());
+  EXPECT_TRUE(std::find(s.events.begin(), s.events.end(),
+                        tapFrame + " routine start _Screen4_Open") != s.events.end());
   s.Until("routine end _NextButtonFlasher", 3);
   s.Seconds(0.3);
   EXPECT_EQ(s.gm->NextButton->image->color, s.gm->White);
   EXPECT_EQ(std::count_if(s.lines.begin(), s.lines.end(),
-                          [](const std::string& l) { return l.find("\"text\":\"_NextButtonFlasher\"") != std::string::npos; }),
+                          [](const std::string& l) {
+                            return l.find("\"text\":\"_NextButtonFlasher\"") != std::string::npos;
+                          }),
             3);
 }
 
@@ -106,9 +116,10 @@ TEST(TimeScale, ASceneTimeScaleOfTwoHalvesEveryWaitAndAChangeAppliesOnTheNextFra
   s.gm->TimeScale = 0.5f;
   s.Frames(1);
   EXPECT_EQ(s.E().TimeScale(), 0.5f);
-  EXPECT_EQ(std::count_if(s.events.begin(), s.events.end(),
-                          [](const std::string& e) { return e.find(" timescale") != std::string::npos; }),
-            2);  // 2 at creation, 0.5 now
+  EXPECT_EQ(
+      std::count_if(s.events.begin(), s.events.end(),
+                    [](const std::string& e) { return e.find(" timescale") != std::string::npos; }),
+      2);  // 2 at creation, 0.5 now
 }
 
 TEST(Pause, FreezesAWaitMidwayAndResumeRestoresTheSceneTimeScale) {
@@ -143,10 +154,12 @@ TEST(Sounds, ToggleMutesAndUnmutesAllNineInOrderAndTheyPlayOnSilently) {
   s.sm->toggleSound();
   s.sm->toggleSound();
   std::vector<std::string> got;
-  for (size_t i = from; i < s.events.size(); ++i) got.push_back(s.events[i].substr(s.events[i].find(' ') + 1));
+  for (size_t i = from; i < s.events.size(); ++i)
+    got.push_back(s.events[i].substr(s.events[i].find(' ') + 1));
   std::vector<std::string> want;
   for (const char* op : {"mute", "unmute"})
-    for (const char* n : {"Bg", "Click", "Popup", "Congratulations", "Wrong", "Sirene", "Stopwtach", "HeartRate", "PenPencil"})
+    for (const char* n : {"Bg", "Click", "Popup", "Congratulations", "Wrong", "Sirene", "Stopwtach",
+                          "HeartRate", "PenPencil"})
       want.push_back(std::string("sound ") + op + " " + n);
   EXPECT_EQ(got, want);
   EXPECT_TRUE(s.sm->Stopwtach->Playing());
@@ -154,19 +167,22 @@ TEST(Sounds, ToggleMutesAndUnmutesAllNineInOrderAndTheyPlayOnSilently) {
 }
 
 TEST(SceneCheck, AStoryWithoutAnElementTheControllerNeedsFailsToLoadNamingTheField) {
-  StoryVariant broken("nolungs", "scenes/screens04_13.json", "\"name\": \"Screen6_Lungs\"", "\"name\": \"Screen6_Lung\"");
+  StoryVariant broken("nolungs", "scenes/screens04_13.json", "\"name\": \"Screen6_Lungs\"",
+                      "\"name\": \"Screen6_Lung\"");
   ASSERT_TRUE(broken.Found());
   Engine engine;
   const auto problems = LoadScene(broken.Path(), engine, StoryTypes());
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_NE(problems[0].Line().find("field 'Screen6_Lungs'"), std::string::npos) << problems[0].Line();
+  EXPECT_NE(problems[0].Line().find("field 'Screen6_Lungs'"), std::string::npos)
+      << problems[0].Line();
 }
 
 TEST(Robustness, RandomTapsAtAnyMomentNeverCrashAndNeverLeaveTheBarDead) {
   for (uint32_t seed : {1u, 2u, 3u}) {
     Story s;
     std::mt19937 rng(seed);
-    const char* targets[] = {"NextButton", "BackButton", "StartBtn", "PauseButton", "PlayButton", "SoundOn", "SoundOff", "AboutBtn", "AboutClose"};
+    const char* targets[] = {"NextButton", "BackButton", "StartBtn", "PauseButton", "PlayButton",
+                             "SoundOn",    "SoundOff",   "AboutBtn", "AboutClose"};
     std::uniform_int_distribution<int> pick(0, std::size(targets) - 1), gap(1, 90);
     for (int i = 0; i < 300; ++i) {
       s.Frames(gap(rng));
@@ -178,9 +194,11 @@ TEST(Robustness, RandomTapsAtAnyMomentNeverCrashAndNeverLeaveTheBarDead) {
     if (s.gm->PlayButton->ActiveInHierarchy()) s.Tap("PlayButton");
     if (s.Find("AboutPanel")->ActiveInHierarchy()) s.Tap("AboutClose");
     s.Seconds(40);
-    const bool nextUsable = s.gm->NextButton->ActiveInHierarchy() && s.gm->_NextButton && s.gm->_NextButton->Interactable() &&
+    const bool nextUsable = s.gm->NextButton->ActiveInHierarchy() && s.gm->_NextButton &&
+                            s.gm->_NextButton->Interactable() &&
                             !s.gm->_NextButton->CodeListeners().empty();
-    const bool backUsable = s.gm->BackButton->ActiveInHierarchy() && s.gm->_BackButton && s.gm->_BackButton->Interactable() &&
+    const bool backUsable = s.gm->BackButton->ActiveInHierarchy() && s.gm->_BackButton &&
+                            s.gm->_BackButton->Interactable() &&
                             !s.gm->_BackButton->CodeListeners().empty();
     const bool titleWaits = !s.gm->MainBg->ActiveSelf();
     EXPECT_TRUE(nextUsable || backUsable || titleWaits) << "seed " << seed;

@@ -13,7 +13,7 @@ TEST(Curve, HermiteThroughKeysClampedOutsideAndLinearWithMatchingTangents) {
     const Curve* c;
     float t, v;
   } cases[] = {{&linear, 0.25f, 0.25f}, {&linear, -1, 0}, {&linear, 2, 1}, {&bump, 0.5f, 1},
-               {&bump, 0.25f, 0.5f},    {&bump, 1, 0},     {&bump, 0, 0}};
+               {&bump, 0.25f, 0.5f},    {&bump, 1, 0},    {&bump, 0, 0}};
   for (const Case& c : cases) EXPECT_NEAR(c.c->Evaluate(c.t), c.v, 1e-5) << "t=" << c.t;
   EXPECT_EQ(Curve{}.Evaluate(0.3f), 0);
 }

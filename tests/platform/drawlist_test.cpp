@@ -24,10 +24,10 @@ TEST(DrawList, FillsCoverTheirShareOfTheRectangle) {
     FillMethod method;
     float amount;
     float area;
-  } cases[] = {{FillMethod::None, 0.3f, 40000},         {FillMethod::Horizontal, 0.25f, 10000},
-               {FillMethod::Vertical, 0.6f, 24000},     {FillMethod::Radial360, 0.125f, 5000},
-               {FillMethod::Radial360, 0.5f, 20000},    {FillMethod::Radial360, 0.8f, 30000 + past},
-               {FillMethod::Radial360, 1.0f, 40000},    {FillMethod::Horizontal, 0.0f, 0}};
+  } cases[] = {{FillMethod::None, 0.3f, 40000},      {FillMethod::Horizontal, 0.25f, 10000},
+               {FillMethod::Vertical, 0.6f, 24000},  {FillMethod::Radial360, 0.125f, 5000},
+               {FillMethod::Radial360, 0.5f, 20000}, {FillMethod::Radial360, 0.8f, 30000 + past},
+               {FillMethod::Radial360, 1.0f, 40000}, {FillMethod::Horizontal, 0.0f, 0}};
   for (const Case& c : cases) {
     World w;
     Element& e = w.Add("Clock");

@@ -70,14 +70,19 @@ TEST_F(InputTest, OnlyAnActiveEnabledSizedUncoveredControlTakesTheTap) {
       {"plain", [](Element&, Element&) {}, true},
       {"disabled", [](Element& b, Element&) { b.button->SetInteractable(false); }, false},
       {"hidden", [](Element& b, Element&) { b.SetActive(false); }, false},
-      {"zero size", [](Element& b, Element&) { b.scale = {0, 0, 0}; }, false},
+      {"zero size",
+       [](Element& b, Element&) {
+         b.scale = {0, 0, 0};
+       },
+       false},
       {"covered by a tap-taking picture",
        [](Element&, Element& c) {
          c.SetActive(true);
          c.image->tapTarget = true;
        },
        false},
-      {"under a picture that lets taps through", [](Element&, Element& c) { c.SetActive(true); }, true},
+      {"under a picture that lets taps through", [](Element&, Element& c) { c.SetActive(true); },
+       true},
   };
   for (const TapCase& c : cases) {
     Stage t;

@@ -41,7 +41,8 @@ TEST_P(TweenAtFrameRate, EndsOnTheSameValuesWhateverTheStep) {
   EXPECT_EQ(e.image->fillAmount, 0.0f);
   EXPECT_LT(t, 1.5 + dt + 1e-9);
 }
-INSTANTIATE_TEST_SUITE_P(Steps, TweenAtFrameRate, ::testing::Values(1.0 / 120, 1.0 / 60, 1.0 / 30, 0.1, 10.0));
+INSTANTIATE_TEST_SUITE_P(Steps, TweenAtFrameRate,
+                         ::testing::Values(1.0 / 120, 1.0 / 60, 1.0 / 30, 0.1, 10.0));
 
 TEST(Tween, LaterTweenOnTheSamePropertyWinsAndMoveXLeavesYAlone) {
   World w;

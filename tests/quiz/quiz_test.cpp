@@ -33,7 +33,8 @@ void ReachQuiz19(Story& s) {
 
 int Count(const Story& s, const std::string& what, size_t from = 0) {
   int n = 0;
-  for (size_t i = from; i < s.events.size(); ++i) n += s.events[i].substr(s.events[i].find(' ') + 1) == what;
+  for (size_t i = from; i < s.events.size(); ++i)
+    n += s.events[i].substr(s.events[i].find(' ') + 1) == what;
   return n;
 }
 
@@ -189,7 +190,7 @@ TEST(Quiz19, AQuizWhoseTryIsSpentOffersNoSecondTryWhenEnteredAgain) {
   s.Tap("BackButton");  // back to quiz 15 ...
   s.Until("routine end _Screen14_Open", 10);
   Answer(s, "Screen15_Options", 2);  // its reveal is over by now
-  s.Tap("NextButton");              // ... and on to quiz 19 again
+  s.Tap("NextButton");               // ... and on to quiz 19 again
   s.Until("routine end _Screen19_Open", 10);
   const size_t from = s.events.size();
   Answer(s, "Screen19_Options", 2);
@@ -228,7 +229,8 @@ TEST(Quiz15, BackDuringAnOutcomeReturnsToScreen10AndStopsEveryOutcomeRoutine) {
     const size_t from = s.events.size();
     s.Tap("BackButton");
     EXPECT_TRUE(s.Saw("routine start _Screen10_Open", from));
-    for (Element* e : {s.gm->Screen13, s.gm->Screen14, s.gm->Screen15}) EXPECT_FALSE(e->ActiveSelf()) << e->Name();
+    for (Element* e : {s.gm->Screen13, s.gm->Screen14, s.gm->Screen15})
+      EXPECT_FALSE(e->ActiveSelf()) << e->Name();
     s.Seconds(3);
     EXPECT_FALSE(s.Saw("listener set Next-to-19", from)) << answer;
   }
@@ -239,9 +241,11 @@ TEST(Robustness, TapsOnEveryQuizControlInAnyOrderKeepSlotsAtZeroOrOne) {
     Story s;
     ReachQuiz15(s);
     std::mt19937 rng(seed);
-    const char* targets[] = {"Screen15_Options[0]", "Screen15_Options[1]", "Screen15_Options[2]", "Screen19_Options[0]",
-                             "Screen19_Options[1]", "SubmitBtn", "NextButton", "BackButton", "Screen17_TryAgainButton",
-                             "PauseButton", "PlayButton"};
+    const char* targets[] = {
+        "Screen15_Options[0]", "Screen15_Options[1]", "Screen15_Options[2]",
+        "Screen19_Options[0]", "Screen19_Options[1]", "SubmitBtn",
+        "NextButton",          "BackButton",          "Screen17_TryAgainButton",
+        "PauseButton",         "PlayButton"};
     std::uniform_int_distribution<int> pick(0, std::size(targets) - 1), gap(0, 40);
     for (int i = 0; i < 400; ++i) {
       s.Frames(gap(rng));

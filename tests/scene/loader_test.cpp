@@ -15,13 +15,14 @@ namespace {
 struct Keeper : Behaviour {
   static const TypeInfo& StaticType() {
     using T = Keeper;
-    static const TypeInfo info{"Keeper",
-                               [] { return static_cast<Behaviour*>(new Keeper); },
-                               {SS_FIELD(T, Title, Caption), SS_FIELD_OPT(T, Extra, Element),
-                                SS_FIELD(T, Speed, Float), SS_FIELD(T, Fade, Color),
-                                SS_FIELD_MIN(T, Scores, IntList, 12), SS_FIELD(T, Options, ElementList),
-                                SS_FIELD_BEHAVIOUR(T, SM, SoundsManager), SS_FIELD(T, Home, CodeVec3)},
-                               {SS_OP(T, Ping), SS_OP_INT(T, Pick)}};
+    static const TypeInfo info{
+        "Keeper",
+        [] { return static_cast<Behaviour*>(new Keeper); },
+        {SS_FIELD(T, Title, Caption), SS_FIELD_OPT(T, Extra, Element), SS_FIELD(T, Speed, Float),
+         SS_FIELD(T, Fade, Color), SS_FIELD_MIN(T, Scores, IntList, 12),
+         SS_FIELD(T, Options, ElementList), SS_FIELD_BEHAVIOUR(T, SM, SoundsManager),
+         SS_FIELD(T, Home, CodeVec3)},
+        {SS_OP(T, Ping), SS_OP_INT(T, Pick)}};
     return info;
   }
   const TypeInfo& Type() const override { return StaticType(); }
@@ -69,7 +70,8 @@ std::string Scene(const std::string& keeperFields, const std::string& extraEleme
     {"name": "Boss", "behaviours": [{"type": "Keeper", "fields": {)" +
          keeperFields + "}}]}" + extraElements + "]}";
 }
-const char* kGoodFields = R"("Speed": 2, "Fade": [1, 1, 1, 0.5], "Scores": [0,0,0,0,0,0,0,0,0,0,0,0], "Options": ["A", "B"], "SM": "Sounds")";
+const char* kGoodFields =
+    R"("Speed": 2, "Fade": [1, 1, 1, 0.5], "Scores": [0,0,0,0,0,0,0,0,0,0,0,0], "Options": ["A", "B"], "SM": "Sounds")";
 
 struct LoaderTest : ::testing::Test {
   TempDir dir;
@@ -120,28 +122,64 @@ TEST_F(LoaderTest, EachProblemIsOneLineNamingFileAndElementAndNothingStaysLoaded
       {"not a scene", "[1, 2]", LoadError::BadStructure, "", "object"},
       {"no name", Scene(g, R"(,{"pos": [1, 2]})"), LoadError::MissingName, "", "name"},
       {"duplicate", Scene(g, R"(,{"name": "B"})"), LoadError::DuplicateName, "B", "twice"},
-      {"typo in a key", Scene(g, R"(,{"name": "C", "poss": [1, 2]})"), LoadError::UnknownKey, "C", "poss"},
-      {"wrong value", Scene(g, R"(,{"name": "C", "pos": "left"})"), LoadError::BadValue, "C", "pos"},
-      {"missing picture", Scene(g, R"(,{"name": "C", "image": {"sprite": "art/none.png"}})"), LoadError::AssetMissing, "C", "art/none.png"},
-      {"picture outside", Scene(g, R"(,{"name": "C", "image": {"sprite": "../logo.png"}})"), LoadError::AssetOutsideFolder, "C", "leaves"},
-      {"absolute path", Scene(g, R"(,{"name": "C", "image": {"sprite": "/etc/hostname"}})"), LoadError::AssetOutsideFolder, "C", "relative"},
-      {"not a png", Scene(g, R"(,{"name": "C", "image": {"sprite": "notpng.png"}})"), LoadError::AssetCorrupt, "C", "PNG"},
-      {"huge png", Scene(g, R"(,{"name": "C", "image": {"sprite": "art/huge.png"}})"), LoadError::AssetTooLarge, "C", "100000"},
-      {"not a wav", Scene(g, R"(,{"name": "C", "sound": {"clip": "notwav.wav"}})"), LoadError::AssetCorrupt, "C", "WAV"},
-      {"unknown type", Scene(g, R"(,{"name": "C", "behaviours": [{"type": "Wizard"}]})"), LoadError::UnknownType, "C", "Wizard"},
-      {"unbound field", Scene(g, R"(,{"name": "C", "behaviours": [{"type": "Keeper", "fields": {"Title": "Nope"}}]})"), LoadError::UnboundField, "C", "Title"},
-      {"wrong component", Scene(g, R"(,{"name": "C", "behaviours": [{"type": "Keeper", "fields": {"Title": "B"}}]})"), LoadError::WrongComponent, "C", "caption"},
-      {"value not set", Scene(R"("Fade": [1, 1, 1], "Scores": [0,0,0,0,0,0,0,0,0,0,0,0], "Options": [], "SM": "Sounds")"), LoadError::UnboundField, "Boss", "Speed"},
-      {"too few score slots", Scene(R"("Speed": 1, "Fade": [1, 1, 1], "Scores": [0, 0], "Options": [], "SM": "Sounds")"), LoadError::ListTooShort, "Boss", "12"},
-      {"code-only field set", Scene(g + R"(, "Home": [1, 2])"), LoadError::UnknownKey, "Boss", "Home"},
-      {"unknown operation", Scene(g, R"(,{"name": "C", "size": [1, 1], "button": {"onClick": [{"call": "Keeper.Fly"}]}})"), LoadError::UnknownOperation, "C", "Keeper.Fly"},
-      {"missing argument", Scene(g, R"(,{"name": "C", "size": [1, 1], "button": {"onClick": [{"call": "Keeper.Pick"}]}})"), LoadError::BadArgument, "C", "argument"},
-      {"wrong argument", Scene(g, R"(,{"name": "C", "size": [1, 1], "button": {"onClick": [{"call": "Keeper.Pick", "arg": true}]}})"), LoadError::BadArgument, "C", "integer"},
-      {"show of nothing", Scene(g, R"(,{"name": "C", "size": [1, 1], "button": {"onClick": [{"show": "Ghost"}]}})"), LoadError::UnknownElement, "C", "Ghost"},
-      {"unknown clip", Scene(g, R"(,{"name": "C", "animator": {"clip": "Dance"}})"), LoadError::UnknownClip, "C", "Dance"},
-      {"caption without a box", Scene(g, R"(,{"name": "C", "caption": {"text": "hi"}})"), LoadError::BadValue, "C", "size"},
-      {"include missing", Scene(g, R"(,{"include": "more.json"})"), LoadError::AssetMissing, "", "more.json"},
-      {"include cycle", Scene(g, R"(,{"include": "loop.json"})"), LoadError::IncludeCycle, "", "loop.json"},
+      {"typo in a key", Scene(g, R"(,{"name": "C", "poss": [1, 2]})"), LoadError::UnknownKey, "C",
+       "poss"},
+      {"wrong value", Scene(g, R"(,{"name": "C", "pos": "left"})"), LoadError::BadValue, "C",
+       "pos"},
+      {"missing picture", Scene(g, R"(,{"name": "C", "image": {"sprite": "art/none.png"}})"),
+       LoadError::AssetMissing, "C", "art/none.png"},
+      {"picture outside", Scene(g, R"(,{"name": "C", "image": {"sprite": "../logo.png"}})"),
+       LoadError::AssetOutsideFolder, "C", "leaves"},
+      {"absolute path", Scene(g, R"(,{"name": "C", "image": {"sprite": "/etc/hostname"}})"),
+       LoadError::AssetOutsideFolder, "C", "relative"},
+      {"not a png", Scene(g, R"(,{"name": "C", "image": {"sprite": "notpng.png"}})"),
+       LoadError::AssetCorrupt, "C", "PNG"},
+      {"huge png", Scene(g, R"(,{"name": "C", "image": {"sprite": "art/huge.png"}})"),
+       LoadError::AssetTooLarge, "C", "100000"},
+      {"not a wav", Scene(g, R"(,{"name": "C", "sound": {"clip": "notwav.wav"}})"),
+       LoadError::AssetCorrupt, "C", "WAV"},
+      {"unknown type", Scene(g, R"(,{"name": "C", "behaviours": [{"type": "Wizard"}]})"),
+       LoadError::UnknownType, "C", "Wizard"},
+      {"unbound field",
+       Scene(g,
+             R"(,{"name": "C", "behaviours": [{"type": "Keeper", "fields": {"Title": "Nope"}}]})"),
+       LoadError::UnboundField, "C", "Title"},
+      {"wrong component",
+       Scene(g, R"(,{"name": "C", "behaviours": [{"type": "Keeper", "fields": {"Title": "B"}}]})"),
+       LoadError::WrongComponent, "C", "caption"},
+      {"value not set",
+       Scene(
+           R"("Fade": [1, 1, 1], "Scores": [0,0,0,0,0,0,0,0,0,0,0,0], "Options": [], "SM": "Sounds")"),
+       LoadError::UnboundField, "Boss", "Speed"},
+      {"too few score slots",
+       Scene(R"("Speed": 1, "Fade": [1, 1, 1], "Scores": [0, 0], "Options": [], "SM": "Sounds")"),
+       LoadError::ListTooShort, "Boss", "12"},
+      {"code-only field set", Scene(g + R"(, "Home": [1, 2])"), LoadError::UnknownKey, "Boss",
+       "Home"},
+      {"unknown operation",
+       Scene(g,
+             R"(,{"name": "C", "size": [1, 1], "button": {"onClick": [{"call": "Keeper.Fly"}]}})"),
+       LoadError::UnknownOperation, "C", "Keeper.Fly"},
+      {"missing argument",
+       Scene(g,
+             R"(,{"name": "C", "size": [1, 1], "button": {"onClick": [{"call": "Keeper.Pick"}]}})"),
+       LoadError::BadArgument, "C", "argument"},
+      {"wrong argument",
+       Scene(
+           g,
+           R"(,{"name": "C", "size": [1, 1], "button": {"onClick": [{"call": "Keeper.Pick", "arg": true}]}})"),
+       LoadError::BadArgument, "C", "integer"},
+      {"show of nothing",
+       Scene(g, R"(,{"name": "C", "size": [1, 1], "button": {"onClick": [{"show": "Ghost"}]}})"),
+       LoadError::UnknownElement, "C", "Ghost"},
+      {"unknown clip", Scene(g, R"(,{"name": "C", "animator": {"clip": "Dance"}})"),
+       LoadError::UnknownClip, "C", "Dance"},
+      {"caption without a box", Scene(g, R"(,{"name": "C", "caption": {"text": "hi"}})"),
+       LoadError::BadValue, "C", "size"},
+      {"include missing", Scene(g, R"(,{"include": "more.json"})"), LoadError::AssetMissing, "",
+       "more.json"},
+      {"include cycle", Scene(g, R"(,{"include": "loop.json"})"), LoadError::IncludeCycle, "",
+       "loop.json"},
   };
   dir.Write("loop.json", R"({"elements": [{"include": "loop.json"}]})");
   for (const BadCase& c : cases) {
@@ -151,7 +189,8 @@ TEST_F(LoaderTest, EachProblemIsOneLineNamingFileAndElementAndNothingStaysLoaded
     for (const auto& p : problems) {
       const std::string line = p.Line();
       EXPECT_EQ(line.find('\n'), std::string::npos) << c.what;
-      EXPECT_EQ(line.rfind(p.id == LoadError::IncludeCycle ? "loop.json" : "scene.json", 0), 0u) << c.what << ": " << line;
+      EXPECT_EQ(line.rfind(p.id == LoadError::IncludeCycle ? "loop.json" : "scene.json", 0), 0u)
+          << c.what << ": " << line;
       found |= p.id == c.id && line.find(c.mentions) != std::string::npos &&
                p.element.rfind(c.element, 0) == 0;
     }
@@ -171,7 +210,10 @@ TEST_F(LoaderTest, ReportsEveryProblemInOneGo) {
 
 TEST_F(LoaderTest, IncludedFilesSpliceTheirElementsUnderTheIncludingParent) {
   dir.Write("part.json", R"({"elements": [{"name": "Inner", "pos": [5, 6]}]})");
-  ASSERT_EQ(Load(Scene(kGoodFields, R"(,{"name": "Holder", "children": [{"include": "part.json"}]})")).size(), 0u);
+  ASSERT_EQ(
+      Load(Scene(kGoodFields, R"(,{"name": "Holder", "children": [{"include": "part.json"}]})"))
+          .size(),
+      0u);
   EXPECT_EQ(engine.Find("Inner")->Parent(), engine.Find("Holder"));
 }
 

@@ -20,8 +20,8 @@ TEST(Screens4To9, TakeOneFramePlusTwentyPointEightSecondsAndWireNextToScreen10) 
   EXPECT_EQ(s.Until("routine end _Screen4_Open", 30) - open, 1u + 1248u);
   EXPECT_EQ(s.LabelOf(s.gm->_NextButton), "Next-to-10");
   EXPECT_TRUE(s.gm->_NextButton->Interactable());
-  for (Element* label : {s.gm->Screen6_LungsPointer, s.gm->Screen7_UrinaryPointer, s.gm->Screen8AbdominalPointer,
-                         s.gm->Screen9_SkinPointer})
+  for (Element* label : {s.gm->Screen6_LungsPointer, s.gm->Screen7_UrinaryPointer,
+                         s.gm->Screen8AbdominalPointer, s.gm->Screen9_SkinPointer})
     EXPECT_TRUE(label->ActiveInHierarchy()) << label->Name();  // all four labels stay
   EXPECT_TRUE(s.gm->Screen9_Skin->ActiveInHierarchy());
   EXPECT_EQ(s.gm->Screen6_Lungs->scale, (Vec3{0, 0, 0}));
@@ -75,7 +75,7 @@ TEST(Screens10To13, TakeTwentyOnePointOneSecondsAndTheSirenPlaysFromScreen13) {
 
 struct LeaveCase {
   const char* button;
-  double after;  // seconds into screen 10
+  double after;             // seconds into screen 10
   const char* expectLabel;  // Back's label right after
 };
 
@@ -114,8 +114,10 @@ TEST(Screens10To13, ReplayedFromAParkedPanelEveryPanelStillComesHome) {
   ASSERT_NE(s.gm->Screen12_P3->position, s.gm->PosScreen12_P3);
   s.Tap("BackButton");  // Replay-10
   s.Until("routine end _Screen10_Open", 30);
-  for (auto [pos, e] : {std::pair{&s.gm->PosScreen12_P1, s.gm->Screen12_P1}, std::pair{&s.gm->PosScreen12_P2, s.gm->Screen12_P2},
-                        std::pair{&s.gm->PosScreen12_P3, s.gm->Screen12_P3}, std::pair{&s.gm->PosScreen13_P1, s.gm->Screen13_P1},
+  for (auto [pos, e] : {std::pair{&s.gm->PosScreen12_P1, s.gm->Screen12_P1},
+                        std::pair{&s.gm->PosScreen12_P2, s.gm->Screen12_P2},
+                        std::pair{&s.gm->PosScreen12_P3, s.gm->Screen12_P3},
+                        std::pair{&s.gm->PosScreen13_P1, s.gm->Screen13_P1},
                         std::pair{&s.gm->PosScreen13_P4, s.gm->Screen13_P4}})
     EXPECT_EQ(e->position, *pos) << e->Name();
   EXPECT_EQ(s.gm->Screen4_Character->position, (s.gm->PosScreen4_Character - Vec3{400, 0, 0}));

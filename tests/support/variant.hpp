@@ -12,7 +12,8 @@ class StoryVariant {
  public:
   // Replaces `from` by `to` in scene file `rel` (relative to the asset folder); the variant's
   // root file includes the changed copy in place of the original.
-  StoryVariant(const std::string& tag, const std::string& rel, const std::string& from, const std::string& to) {
+  StoryVariant(const std::string& tag, const std::string& rel, const std::string& from,
+               const std::string& to) {
     const std::string dir = SS_ASSET_DIR;
     const std::string copyRel = rel.substr(0, rel.size() - 5) + "-" + tag + ".json";
     std::string text = Read(dir + "/" + rel);

@@ -17,16 +17,26 @@ class Probe : public Behaviour {
   }
   const TypeInfo& Type() const override { return StaticType(); }
   std::function<void()> onCreate, onShow, onFirst, onUpdate, onHide;
-  void OnCreate() override { if (onCreate) onCreate(); }
-  void OnShow() override { if (onShow) onShow(); }
-  void OnFirstActivate() override { if (onFirst) onFirst(); }
-  void Update() override { if (onUpdate) onUpdate(); }
-  void OnHide() override { if (onHide) onHide(); }
+  void OnCreate() override {
+    if (onCreate) onCreate();
+  }
+  void OnShow() override {
+    if (onShow) onShow();
+  }
+  void OnFirstActivate() override {
+    if (onFirst) onFirst();
+  }
+  void Update() override {
+    if (onUpdate) onUpdate();
+  }
+  void OnHide() override {
+    if (onHide) onHide();
+  }
 };
 
 struct World {
   Engine engine;
-  std::vector<std::string> trace;  // every trace line
+  std::vector<std::string> trace;   // every trace line
   std::vector<std::string> events;  // "ev op name on" in short form
 
   World() {

@@ -61,13 +61,12 @@ PackedRect AtlasPacker::Add(int w, int h) {
   }
   // Only the newest shared page takes new pictures, so that neighbours in the order given stay
   // neighbours on a page.
-  for (int i = PageCount() - 1; i >= 0 && !pageEnded_; --i) {
+  for (int i = PageCount() - 1; i >= 0; --i) {
     if (pages_[i]->own) continue;
     PackedRect out;
     if (Place(*pages_[i], w, h, out, i)) return out;
     break;
   }
-  pageEnded_ = false;
   NewSharedPage();
   PackedRect out;
   Place(*pages_.back(), w, h, out, PageCount() - 1);

@@ -27,8 +27,6 @@ class AtlasPacker {
 
   // Places a w x h picture. One too large for a shared page gets a page of its own, sized to it.
   PackedRect Add(int w, int h);
-  // The next picture starts a new shared page.
-  void EndPage() { pageEnded_ = true; }
 
   int PageCount() const { return static_cast<int>(pages_.size()); }
   // The extent of a page that holds pictures (textures need be no larger than this).
@@ -44,7 +42,6 @@ class AtlasPacker {
   void NewSharedPage();
 
   int size_, padding_, reserve_;
-  bool pageEnded_ = false;
   std::vector<std::unique_ptr<Page>> pages_;
 };
 

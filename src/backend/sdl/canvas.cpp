@@ -29,6 +29,7 @@ constexpr int kGlyphPageStart = 1024;
 constexpr float kMaxGlyphPixels = 400;  // larger captions are drawn from glyphs of this size
 constexpr float kMinGlyphPixels = 2;    // smaller ones cannot be read: skipped
 constexpr size_t kLayoutCacheLimit = 1024;
+constexpr Uint64 kUploadBudgetMs = 4;  // per frame, for pictures decoded ahead of need
 
 SDL_Color ToSdl(const Color& c) {
   auto ch = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); };
@@ -46,7 +47,7 @@ float QuantiseGlyphPixels(float px) {
 struct Texture {
   SDL_Texture* tex = nullptr;
   int w = 0, h = 0;
-  bool shared = false, failed = false;
+  bool shared = false;
   SDL_Point whiteAt{};  // where the white block goes on a shared page
   bool hasWhite = false;
   SDL_FPoint white{};  // uv of the middle of the white block
@@ -91,10 +92,9 @@ struct Canvas::Impl {
   bool spritesBuilt = false;
   std::vector<SpriteSlot> slots;     // by sprite index
   std::vector<PictureJob> jobs;      // by sprite index
-  std::vector<Texture> pages;        // a texture is made when its first picture arrives
+  std::vector<Texture> pages;
   BackgroundDecoder* decoder = nullptr;
-  std::vector<PreparedPicture> finished, held;  // held: waiting for their page to be made
-  bool madePageThisFrame = false;
+  std::vector<PreparedPicture> finished, held;  // held: decoded, not uploaded yet
 
   // glyphs
   Font fonts[2];  // regular, bold
@@ -172,17 +172,13 @@ struct Canvas::Impl {
     return SDL_UpdateTexture(page.tex, &rect, buf.data(), w * 4) == 0;
   }
 
-  bool EnsurePage(int index) {
+  void MakePage(int index) {
     Texture& page = pages[index];
-    if (page.tex) return true;
-    if (page.failed) return false;
-    madePageThisFrame = true;
     Texture made = MakeTexture(page.w, page.h);
     if (!made.tex) {
-      page.failed = true;
       Warning("page", std::string("sepsis-story: cannot make a texture for pictures (SDL: ") + SDL_GetError() +
                           "); some are drawn as plain rectangles");
-      return false;
+      return;
     }
     made.shared = page.shared;
     made.whiteAt = page.whiteAt;
@@ -196,7 +192,6 @@ struct Canvas::Impl {
         page.white = {(page.whiteAt.x + kWhiteBlock * 0.5f) / page.w, (page.whiteAt.y + kWhiteBlock * 0.5f) / page.h};
       }
     }
-    return true;
   }
 
   void BrokenPicture(int index, const std::string& why) {
@@ -218,18 +213,18 @@ struct Canvas::Impl {
     slots.assign(sprites.size(), {});
     jobs.assign(sprites.size(), {});
 
-    // Pages are laid out from the sizes the loader read from the headers, in the order the
-    // pictures are wanted (this frame's first), so that the first frame needs few pages. The
-    // pixels follow, each picture when it is first drawn or when the decoder has it ready.
+    // Pages are laid out from the sizes the loader read from the headers, and made at once: making a large texture can take
+    // tens of milliseconds, which is better spent before the first frame than in the middle of an
+    // animation. The pixels follow, each picture when it is first drawn or when the decoder has
+    // it ready.
     const std::vector<PictureJob> order = Canvas::PictureJobs(engine);
+    // Tallest first packs pages most tightly.
+    std::vector<PictureJob> byHeight = order;
+    std::stable_sort(byHeight.begin(), byHeight.end(), [](const PictureJob& a, const PictureJob& b) { return a.h > b.h; });
     const int pageSide = std::min(kMaxSharedPage, maxTexture);
     AtlasPacker packer(pageSide, kPagePadding, kWhiteBlock);
     std::vector<PackedRect> at(sprites.size());
-    for (size_t n = 0; n < order.size(); ++n) {
-      const PictureJob& job = order[n];
-      // The pictures on screen now get a page to themselves: it is small, so it is made quickly,
-      // and the first frame waits for no other.
-      if (n > 0 && order[n - 1].drawnNow && !job.drawnNow) packer.EndPage();
+    for (const PictureJob& job : byHeight) {
       jobs[job.index] = job;
       SpriteSlot& slot = slots[job.index];
       // A picture larger than the renderer allows is drawn from a smaller copy.
@@ -246,6 +241,7 @@ struct Canvas::Impl {
       page.shared = packer.SharedPage(p);
       if (page.shared) page.whiteAt = {packer.Reserved(p).x, packer.Reserved(p).y};
       pages.push_back(page);
+      MakePage(p);
     }
     for (size_t i = 0; i < sprites.size(); ++i) {
       SpriteSlot& slot = slots[i];
@@ -255,6 +251,10 @@ struct Canvas::Impl {
         continue;
       }
       const Texture& page = pages[at[i].page];
+      if (!page.tex) {
+        slot.state = SpriteSlot::Broken;  // the page could not be made (warned once)
+        continue;
+      }
       slot.page = at[i].page;
       slot.x = at[i].x;
       slot.y = at[i].y;
@@ -267,33 +267,20 @@ struct Canvas::Impl {
     if (decoder && !decoder->Serves(spritePaths)) decoder->Reset(order);
   }
 
-  // False when the picture must wait: its page is not made yet and may not be made now.
-  bool Upload(PreparedPicture& r, bool mayMakePage) {
-    if (r.index < 0 || r.index >= static_cast<int>(slots.size())) return true;
+  void Upload(PreparedPicture& r) {
+    if (r.index < 0 || r.index >= static_cast<int>(slots.size())) return;
     SpriteSlot& slot = slots[r.index];
-    if (slot.state != SpriteSlot::Pending) return true;
-    if (!r.ok) {
-      BrokenPicture(r.index, r.error);
-      return true;
-    }
-    if (!pages[slot.page].tex && !mayMakePage) return false;
-    if (!EnsurePage(slot.page)) {
-      slot.state = SpriteSlot::Broken;
-      return true;
-    }
+    if (slot.state != SpriteSlot::Pending) return;
+    if (!r.ok) return BrokenPicture(r.index, r.error);
     if (slot.shrink > 1) r.pic = Downscale(r.pic, slot.shrink);
-    if (r.pic.w != slot.w || r.pic.h != slot.h || !UploadExtruded(pages[slot.page], slot.x, slot.y, r.pic)) {
-      BrokenPicture(r.index, std::string("SDL: ") + SDL_GetError());
-      return true;
-    }
+    if (r.pic.w != slot.w || r.pic.h != slot.h || !UploadExtruded(pages[slot.page], slot.x, slot.y, r.pic))
+      return BrokenPicture(r.index, std::string("SDL: ") + SDL_GetError());
     slot.state = SpriteSlot::Ready;
-    return true;
   }
 
-  // Uploads what the decoder has finished (making at most one new page a frame, since making
-  // one takes a while), then whatever this frame draws that is still missing.
+  // Uploads whatever this frame draws that is still missing, then some of what the decoder has
+  // finished ahead of need: a few milliseconds' worth a frame, so that no frame stalls on it.
   void MakePicturesReady() {
-    madePageThisFrame = false;
     if (decoder) {
       finished.clear();
       decoder->TakeFinished(finished);
@@ -305,14 +292,17 @@ struct Canvas::Impl {
         continue;
       auto it = std::find_if(held.begin(), held.end(), [&](const PreparedPicture& r) { return r.index == cmd.sprite; });
       if (it != held.end()) {
-        Upload(*it, true);
+        Upload(*it);
         held.erase(it);
         continue;
       }
       PreparedPicture r = decoder ? decoder->Need(cmd.sprite) : PreparePicture(jobs[cmd.sprite], PictureLimits{});
-      Upload(r, true);
+      Upload(r);
     }
-    std::erase_if(held, [&](PreparedPicture& r) { return Upload(r, !madePageThisFrame); });
+    const Uint64 start = SDL_GetPerformanceCounter(), budget = SDL_GetPerformanceFrequency() * kUploadBudgetMs / 1000;
+    size_t done = 0;
+    while (done < held.size() && SDL_GetPerformanceCounter() - start <= budget) Upload(held[done++]);
+    held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(done));
   }
 
   // -------------------------------------------------------------------------------------------
@@ -624,22 +614,17 @@ std::vector<PictureJob> Canvas::PictureJobs(const Engine& engine) {
   const auto& sprites = engine.sprites;
   std::vector<PictureJob> out;
   std::vector<bool> taken(sprites.size(), false);
-  auto add = [&](int i, bool now) {
+  auto add = [&](int i) {
     if (i < 0 || i >= static_cast<int>(sprites.size()) || taken[i]) return;
     taken[i] = true;
     const int w = static_cast<int>(sprites[i].nativeSize.x), h = static_cast<int>(sprites[i].nativeSize.y);
-    if (w > 0 && h > 0) out.push_back({i, sprites[i].path, w, h, now});
+    if (w > 0 && h > 0) out.push_back({i, sprites[i].path, w, h});
   };
   DrawList frame;
   engine.BuildDrawList(frame);
   for (const DrawCommand& c : frame.commands)
-    if (c.kind == DrawCommand::Kind::Triangles) add(c.sprite, true);
-  const auto drawnNow = static_cast<std::ptrdiff_t>(out.size());
-  for (int i = 0; i < static_cast<int>(sprites.size()); ++i) add(i, false);
-  // Tallest first within each group: the packer fills pages tightly that way.
-  auto taller = [](const PictureJob& a, const PictureJob& b) { return a.h > b.h; };
-  std::stable_sort(out.begin(), out.begin() + drawnNow, taller);
-  std::stable_sort(out.begin() + drawnNow, out.end(), taller);
+    if (c.kind == DrawCommand::Kind::Triangles) add(c.sprite);
+  for (int i = 0; i < static_cast<int>(sprites.size()); ++i) add(i);
   return out;
 }
 Canvas::~Canvas() = default;

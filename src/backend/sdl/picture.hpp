@@ -44,7 +44,6 @@ struct PictureJob {
   int index = -1;  // in the scene's sprite table
   std::string path;
   int w = 0, h = 0;
-  bool drawnNow = false;  // the frame on screen shows it
 };
 struct PreparedPicture {
   int index = -1;
