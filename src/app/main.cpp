@@ -58,6 +58,7 @@ int RunHeadless(const ss::Options& o, ss::Session& session) {
   ss::ScriptHooks hooks;
 #ifdef SS_HAVE_SDL
   hooks.screenshot = ss::RenderToPng;
+  ss::SetOffscreenSceneFolder(fs::path(session.ScenePath()).parent_path().string());
 #endif
   session.GetEngine().SetScreenSize(o.sizeGiven ? o.width : 1920, o.sizeGiven ? o.height : 1080);
   session.GetEngine().fullscreen = o.fullscreen;

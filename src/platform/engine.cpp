@@ -84,6 +84,7 @@ void Engine::Clear() {
   settings.clear();
   defaultButtons.clear();
   keyButtons.clear();
+  cameraOrthoSize = 5.4f;
   clearing_ = false;
 }
 

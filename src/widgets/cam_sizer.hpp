@@ -12,9 +12,9 @@ class CamSizer : public Behaviour {
   static const TypeInfo& StaticType();
   const TypeInfo& Type() const override { return StaticType(); }
 
-  float width = 1920;          // design width, pixels
-  float height = 1080;         // design height, pixels
-  float pixelsPerUnit = 100;   // design pixels per camera unit
+  float width = 1920;                 // design width, pixels
+  float height = 1080;                // design height, pixels
+  float pixelsPerUnit = 100;          // design pixels per camera unit
   bool detectFullscreenMode = false;  // re-fit when the full-screen flag changes
   bool lastFullscreenState = false;   // the full-screen flag seen at the last fit
 

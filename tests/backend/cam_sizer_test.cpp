@@ -36,11 +36,11 @@ TEST(CamSizer, FitsTheDesignWidthOnNarrowScreensAndKeepsTheSceneSizeOtherwise) {
     int w, h;
     float expected;
   };
-  for (const Case& c : {Case{1080, 2340, 20.8f},  // a phone upright
-                        Case{1080, 1080, 9.6f},
-                        Case{1920, 1080, 5.4f},   // exactly the design aspect
-                        Case{2560, 1080, 5.4f},   // wider
-                        Case{1280, 720, 5.4f}}) {
+  for (const Case& c :
+       {Case{1080, 2340, 20.8f},                         // a phone upright
+        Case{1080, 1080, 9.6f}, Case{1920, 1080, 5.4f},  // exactly the design aspect
+        Case{2560, 1080, 5.4f},                          // wider
+        Case{1280, 720, 5.4f}}) {
     Fixture f(c.w, c.h, false);
     EXPECT_NEAR(f.engine.cameraOrthoSize, c.expected, 1e-4) << c.w << " x " << c.h;
   }
@@ -76,9 +76,10 @@ TEST(CamSizer, AWindowMadeWideAgainShowsTheSceneSizeAgain) {
 TEST(CamSizer, IsAStoryTypeThatAScenePlacesWithItsFields) {
   Engine engine;
   engine.SetScreenSize(1080, 2340);
-  const auto problems = LoadSceneText(R"({"elements": [{"name": "Main Camera", "behaviours": [{"type": "CamSizer",
+  const auto problems =
+      LoadSceneText(R"({"elements": [{"name": "Main Camera", "behaviours": [{"type": "CamSizer",
       "fields": {"width": 1920, "height": 1080, "pixelsPerUnit": 100, "detectFullscreenMode": true}}]}]})",
-                                      "camera.json", ".", engine, StoryTypes());
+                    "camera.json", ".", engine, StoryTypes());
   ASSERT_TRUE(problems.empty()) << problems.front().Line();
   engine.Activate();
   EXPECT_NEAR(engine.cameraOrthoSize, 20.8f, 1e-4);

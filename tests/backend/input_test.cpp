@@ -45,25 +45,50 @@ TEST(PointerInput, EveryTapArrivesOnceWhicheverWaySdlReportsIt) {
   };
   const SDL_TouchID kMouseCopy = SDL_MOUSE_TOUCHID;
   const Case cases[] = {
-      {"mouse", {1, 1}, {Mouse(SDL_MOUSEBUTTONDOWN, 640, 360), Mouse(SDL_MOUSEBUTTONUP, 640, 360)}, 1, 1},
-      {"finger", {1, 1}, {Finger(SDL_FINGERDOWN, 0.5f, 0.5f), Finger(SDL_FINGERUP, 0.5f, 0.5f)}, 1, 1},
-      {"finger with its mouse copy", {1, 1},
+      {"mouse",
+       {1, 1},
+       {Mouse(SDL_MOUSEBUTTONDOWN, 640, 360), Mouse(SDL_MOUSEBUTTONUP, 640, 360)},
+       1,
+       1},
+      {"finger",
+       {1, 1},
+       {Finger(SDL_FINGERDOWN, 0.5f, 0.5f), Finger(SDL_FINGERUP, 0.5f, 0.5f)},
+       1,
+       1},
+      {"finger with its mouse copy",
+       {1, 1},
        {Finger(SDL_FINGERDOWN, 0.5f, 0.5f), Mouse(SDL_MOUSEBUTTONDOWN, 640, 360, SDL_TOUCH_MOUSEID),
         Finger(SDL_FINGERUP, 0.5f, 0.5f), Mouse(SDL_MOUSEBUTTONUP, 640, 360, SDL_TOUCH_MOUSEID)},
-       1, 1},
-      {"mouse with its touch copy", {1, 1},
+       1,
+       1},
+      {"mouse with its touch copy",
+       {1, 1},
        {Mouse(SDL_MOUSEBUTTONDOWN, 640, 360), Finger(SDL_FINGERDOWN, 0.5f, 0.5f, 0, kMouseCopy),
         Mouse(SDL_MOUSEBUTTONUP, 640, 360), Finger(SDL_FINGERUP, 0.5f, 0.5f, 0, kMouseCopy)},
-       1, 1},
-      {"a second finger while one is down", {1, 1},
-       {Finger(SDL_FINGERDOWN, 0.5f, 0.5f, 1), Finger(SDL_FINGERDOWN, 0.1f, 0.1f, 2), Finger(SDL_FINGERUP, 0.1f, 0.1f, 2),
-        Finger(SDL_FINGERUP, 0.5f, 0.5f, 1)},
-       1, 1},
-      {"a press that slides off the button", {1, 1},
-       {Mouse(SDL_MOUSEBUTTONDOWN, 640, 360), Mouse(SDL_MOUSEMOTION, 100, 100), Mouse(SDL_MOUSEBUTTONUP, 100, 100)}, 1, 0},
-      {"mouse on a high-density screen", {2, 2}, {Mouse(SDL_MOUSEBUTTONDOWN, 320, 180), Mouse(SDL_MOUSEBUTTONUP, 320, 180)}, 1, 1},
-      {"mouse on a high-density screen, off the button", {2, 2},
-       {Mouse(SDL_MOUSEBUTTONDOWN, 640, 360), Mouse(SDL_MOUSEBUTTONUP, 640, 360)}, 1, 0},
+       1,
+       1},
+      {"a second finger while one is down",
+       {1, 1},
+       {Finger(SDL_FINGERDOWN, 0.5f, 0.5f, 1), Finger(SDL_FINGERDOWN, 0.1f, 0.1f, 2),
+        Finger(SDL_FINGERUP, 0.1f, 0.1f, 2), Finger(SDL_FINGERUP, 0.5f, 0.5f, 1)},
+       1,
+       1},
+      {"a press that slides off the button",
+       {1, 1},
+       {Mouse(SDL_MOUSEBUTTONDOWN, 640, 360), Mouse(SDL_MOUSEMOTION, 100, 100),
+        Mouse(SDL_MOUSEBUTTONUP, 100, 100)},
+       1,
+       0},
+      {"mouse on a high-density screen",
+       {2, 2},
+       {Mouse(SDL_MOUSEBUTTONDOWN, 320, 180), Mouse(SDL_MOUSEBUTTONUP, 320, 180)},
+       1,
+       1},
+      {"mouse on a high-density screen, off the button",
+       {2, 2},
+       {Mouse(SDL_MOUSEBUTTONDOWN, 640, 360), Mouse(SDL_MOUSEBUTTONUP, 640, 360)},
+       1,
+       0},
   };
   for (const Case& c : cases) {
     Engine engine;
@@ -78,7 +103,8 @@ TEST(PointerInput, EveryTapArrivesOnceWhicheverWaySdlReportsIt) {
     engine.Activate();
     engine.SetScreenSize(1280, 720);
     PointerInput pointer;
-    for (const SDL_Event& e : c.events) EXPECT_TRUE(pointer.Handle(e, engine, c.pixelsPerPoint, {1280, 720}));
+    for (const SDL_Event& e : c.events)
+      EXPECT_TRUE(pointer.Handle(e, engine, c.pixelsPerPoint, {1280, 720}));
     engine.Step(1.0 / 60);
     EXPECT_EQ(taps, c.taps) << c.what;
     EXPECT_EQ(clicks, c.clicks) << c.what;

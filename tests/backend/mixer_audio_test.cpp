@@ -22,12 +22,17 @@ constexpr int kRate = 44100;
 // A mono 16-bit WAV of a 440 Hz tone at half of full scale.
 std::string ToneWav(double seconds) {
   const int frames = static_cast<int>(kRate * seconds);
-  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto u32 = [](uint32_t v) {
+    return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+  };
   auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
   std::string data;
-  for (int i = 0; i < frames; ++i) data += u16(static_cast<uint16_t>(static_cast<int16_t>(16384 * std::sin(2 * M_PI * 440 * i / kRate))));
-  return "RIFF" + u32(36 + static_cast<uint32_t>(data.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(kRate) +
-         u32(kRate * 2) + u16(2) + u16(16) + "data" + u32(static_cast<uint32_t>(data.size())) + data;
+  for (int i = 0; i < frames; ++i)
+    data += u16(
+        static_cast<uint16_t>(static_cast<int16_t>(16384 * std::sin(2 * M_PI * 440 * i / kRate))));
+  return "RIFF" + u32(36 + static_cast<uint32_t>(data.size())) + "WAVEfmt " + u32(16) + u16(1) +
+         u16(1) + u32(kRate) + u32(kRate * 2) + u16(2) + u16(16) + "data" +
+         u32(static_cast<uint32_t>(data.size())) + data;
 }
 
 struct Level {
@@ -43,7 +48,8 @@ Level Measure(const std::string& pcm, size_t from, size_t to) {
   double sum = 0;
   size_t n = 0;
   for (size_t i = from; i + 1 < to; i += 2) {
-    const int16_t s = static_cast<int16_t>(static_cast<uint8_t>(pcm[i]) | (static_cast<uint8_t>(pcm[i + 1]) << 8));
+    const int16_t s = static_cast<int16_t>(static_cast<uint8_t>(pcm[i]) |
+                                           (static_cast<uint8_t>(pcm[i + 1]) << 8));
     sum += double(s) * s;
     l.peak = std::max(l.peak, std::abs(int(s)));
     ++n;

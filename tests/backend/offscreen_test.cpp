@@ -58,6 +58,10 @@ struct SoftwareCanvas {
     canvas = std::make_unique<Canvas>(renderer, std::move(warn));
     canvas->SetSceneFolder(folder);
   }
+  SDL_Color Pixel(int x, int y) const {
+    const auto* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+  }
   ~SoftwareCanvas() {
     canvas.reset();
     SDL_DestroyRenderer(renderer);
@@ -91,7 +95,8 @@ const char* kScene = R"({
 class Offscreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    WritePng(dir_, "halves.png", 16, 16, [](int, int y) { return y < 8 ? 0xffffffffu : 0x000000ffu; });
+    WritePng(dir_, "halves.png", 16, 16,
+             [](int, int y) { return y < 8 ? 0xffffffffu : 0x000000ffu; });
     WritePng(dir_, "white.png", 8, 8, [](int, int) { return 0xffffffffu; });
     dir_.Png("broken.png", 16, 16);  // a header and nothing after it: loads, cannot be decoded
     CopyFonts(dir_);
@@ -113,7 +118,9 @@ class Offscreen : public ::testing::Test {
     ASSERT_EQ(image_.h, engine_.screenHeight);
   }
   // The pixel under a design point.
-  SDL_Color At(float x, float y) const { return Pixel(static_cast<int>(320 + x / 4), static_cast<int>(135 - y / 4)); }
+  SDL_Color At(float x, float y) const {
+    return Pixel(static_cast<int>(320 + x / 4), static_cast<int>(135 - y / 4));
+  }
   SDL_Color Pixel(int px, int py) const {
     const uint8_t* p = &image_.rgba[(static_cast<size_t>(py) * image_.w + px) * 4];
     return {p[0], p[1], p[2], p[3]};
@@ -157,7 +164,8 @@ TEST_F(Offscreen, ARadialFillCoversItsSectorClockwiseFromTheTopAndNothingElse) {
 TEST_F(Offscreen, LaterElementsCoverEarlierOnesAcrossTextures) {
   Render();
   EXPECT_THAT(At(150, 300), Rgb(255, 0, 0));
-  EXPECT_THAT(At(250, 300), Rgb(0, 255, 0)) << "the untextured square is drawn after the textured one";
+  EXPECT_THAT(At(250, 300), Rgb(0, 255, 0))
+      << "the untextured square is drawn after the textured one";
   engine_.Find("Under")->SetAsLastSibling();
   Render();
   EXPECT_THAT(At(250, 300), Rgb(255, 0, 0)) << "moved last, it is drawn last";
@@ -188,7 +196,8 @@ TEST_F(Offscreen, ACaptionIsDrawnInsideItsBoxAlignedAndCentredVertically) {
     const char* align;
     float lo, hi;  // where the ink's middle lies, as a fraction of the box width
   };
-  for (const Case& c : {Case{"left", 0.0f, 0.3f}, Case{"center", 0.4f, 0.6f}, Case{"right", 0.7f, 1.0f}}) {
+  for (const Case& c :
+       {Case{"left", 0.0f, 0.3f}, Case{"center", 0.4f, 0.6f}, Case{"right", 0.7f, 1.0f}}) {
     std::string scene = kScene;
     scene.replace(scene.find("\"left\""), 6, std::string("\"") + c.align + "\"");
     engine_.Clear();
@@ -216,7 +225,9 @@ TEST_F(Offscreen, APictureThatCannotBeDecodedIsAPlainRectangleWithOneWarning) {
 TEST_F(Offscreen, ABrokenOrMissingFontSkipsCaptionsWithOneWarningAndDrawsTheRest) {
   const std::string real = ReadAll(SS_FONT_REGULAR);
   const std::pair<const char*, std::string> cases[] = {
-      {"missing", ""}, {"garbage", std::string(5000, '\x11')}, {"cut short", real.substr(0, real.size() / 3)}};
+      {"missing", ""},
+      {"garbage", std::string(5000, '\x11')},
+      {"cut short", real.substr(0, real.size() / 3)}};
   for (const auto& [what, bytes] : cases) {
     std::filesystem::remove_all(dir_.Path() / "fonts");
     if (!bytes.empty()) {
@@ -226,7 +237,8 @@ TEST_F(Offscreen, ABrokenOrMissingFontSkipsCaptionsWithOneWarningAndDrawsTheRest
     // Two frames through one canvas, as a window would draw them.
     std::vector<std::string> warnings;
     {
-      SoftwareCanvas soft(kW, kH, dir_.Path().string(), [&](const std::string& w) { warnings.push_back(w); });
+      SoftwareCanvas soft(kW, kH, dir_.Path().string(),
+                          [&](const std::string& w) { warnings.push_back(w); });
       soft.canvas->Draw(engine_);
       soft.canvas->Draw(engine_);
     }
@@ -266,13 +278,33 @@ TEST_F(Offscreen, TrianglesJoinAnEarlierDrawCallOnlyPastWhatTheyDoNotOverlap) {
   EXPECT_EQ(blue, 98 * 23) << "the label shows through the cover";
 }
 
+TEST_F(Offscreen, AReloadedSceneWithOtherPicturesIsDrawnWithThoseNotTheOldOnes) {
+  WritePng(dir_, "red.png", 8, 8, [](int, int) { return 0xff0000ffu; });
+  WritePng(dir_, "blue.png", 4, 4, [](int, int) { return 0x0000ffffu; });
+  auto scene = [](const char* sprite) {
+    return std::string(
+               R"({"elements": [{"name": "Picture", "size": [400, 400], "image": {"sprite": ")") +
+           sprite + R"("}}]})";
+  };
+  SoftwareCanvas soft(kW, kH, dir_.Path().string(), {});
+  engine_.Clear();
+  Load(scene("red.png"));
+  soft.canvas->Draw(engine_);
+  EXPECT_THAT(soft.Pixel(320, 135), Rgb(255, 0, 0));
+  engine_.Clear();
+  Load(scene("blue.png"));
+  soft.canvas->Draw(engine_);
+  EXPECT_THAT(soft.Pixel(320, 135), Rgb(0, 0, 255));
+}
+
 TEST_F(Offscreen, AScreenshotIsAPngOfTheScreenSize) {
   SetOffscreenSceneFolder(dir_.Path().string());
   std::string error;
   ASSERT_TRUE(RenderToPng(engine_, dir_ / "shot.png", error)) << error;
   const std::string png = ReadAll(dir_ / "shot.png");
   int w = 0, h = 0, n = 0;
-  ASSERT_TRUE(stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(png.data()), static_cast<int>(png.size()), &w, &h, &n));
+  ASSERT_TRUE(stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
+                                    static_cast<int>(png.size()), &w, &h, &n));
   EXPECT_EQ(w, kW);
   EXPECT_EQ(h, kH);
   EXPECT_FALSE(RenderToPng(engine_, dir_ / "no-such-folder/shot.png", error));

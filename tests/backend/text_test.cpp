@@ -23,7 +23,8 @@ class Layout : public ::testing::Test {
   static void TearDownTestSuite() { delete font_; }
 
   // The glyphs grouped by line (baseline y, top line first) with their pens' x.
-  std::vector<std::vector<float>> Lines(std::string_view text, Vec2 box, Align align = Align::Left) {
+  std::vector<std::vector<float>> Lines(std::string_view text, Vec2 box,
+                                        Align align = Align::Left) {
     LayoutText(*font_, text, kEm, box, align, laid_);
     std::map<float, std::vector<float>, std::greater<>> byY;
     for (const LaidGlyph& g : laid_) byY[g.y].push_back(g.x);
@@ -56,8 +57,10 @@ TEST_F(Layout, WordsWrapToTheBoxWidthAndNoLineRunsPastIt) {
 
 TEST_F(Layout, NewlinesBreakLinesAndAWordWiderThanTheBoxBreaksBetweenLetters) {
   LayoutText(*font_, "one\ntwo\n\nfour", kEm, {2000, 400}, Align::Left, laid_);
-  const float lineHeight = (font_->Ascent() - font_->Descent() + font_->LineGap()) * font_->ScaleForEm(kEm);
-  EXPECT_NEAR(laid_.front().y - laid_.back().y, 3 * lineHeight, 0.01) << "an empty line still takes its place";
+  const float lineHeight =
+      (font_->Ascent() - font_->Descent() + font_->LineGap()) * font_->ScaleForEm(kEm);
+  EXPECT_NEAR(laid_.front().y - laid_.back().y, 3 * lineHeight, 0.01)
+      << "an empty line still takes its place";
   const auto lines = Lines("Septicaemia", {60, 400});
   ASSERT_GE(lines.size(), 3u);
   for (const auto& l : lines) EXPECT_FALSE(l.empty());
@@ -74,7 +77,8 @@ TEST_F(Layout, EachLineIsAlignedWithinTheBox) {
 }
 
 TEST_F(Layout, TheBlockOfLinesIsCentredVertically) {
-  const float ascent = font_->Ascent() * font_->ScaleForEm(kEm), descent = font_->Descent() * font_->ScaleForEm(kEm);
+  const float ascent = font_->Ascent() * font_->ScaleForEm(kEm),
+              descent = font_->Descent() * font_->ScaleForEm(kEm);
   for (const char* text : {"one line", "two\nlines", "three\nshort\nlines"}) {
     LayoutText(*font_, text, kEm, {800, 400}, Align::Center, laid_);
     const float top = laid_.front().y + ascent, bottom = laid_.back().y + descent;
@@ -88,13 +92,13 @@ TEST(Utf8, MalformedSequencesBecomeReplacementCharactersOneByteAtATime) {
     std::vector<uint32_t> codepoints;
   };
   const Case cases[] = {
-      {"a\xC3\xA9z", {'a', 0xE9, 'z'}},                // two bytes
-      {"\xE2\x82\xAC", {0x20AC}},                      // three
-      {"\xF0\x9F\x98\x80", {0x1F600}},                 // four
-      {"\xC3", {0xFFFD}},                              // cut short at the end
-      {"\xE2\x82z", {0xFFFD, 0xFFFD, 'z'}},            // cut short in the middle
-      {"\xC0\xAF", {0xFFFD, 0xFFFD}},                  // overlong
-      {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},      // a surrogate
+      {"a\xC3\xA9z", {'a', 0xE9, 'z'}},            // two bytes
+      {"\xE2\x82\xAC", {0x20AC}},                  // three
+      {"\xF0\x9F\x98\x80", {0x1F600}},             // four
+      {"\xC3", {0xFFFD}},                          // cut short at the end
+      {"\xE2\x82z", {0xFFFD, 0xFFFD, 'z'}},        // cut short in the middle
+      {"\xC0\xAF", {0xFFFD, 0xFFFD}},              // overlong
+      {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // a surrogate
       {"\xFF", {0xFFFD}},
   };
   for (const Case& c : cases) {

@@ -22,8 +22,8 @@
 namespace ss {
 namespace {
 
-constexpr int kPagePadding = 2;   // extruded edge pixels around every picture
-constexpr int kWhiteBlock = 4;    // white square on every shared page, for untextured triangles
+constexpr int kPagePadding = 2;  // extruded edge pixels around every picture
+constexpr int kWhiteBlock = 4;   // white square on every shared page, for untextured triangles
 constexpr int kMaxSharedPage = 4096;
 constexpr int kGlyphPageStart = 1024;
 constexpr float kMaxGlyphPixels = 400;  // larger captions are drawn from glyphs of this size
@@ -90,11 +90,10 @@ struct Canvas::Impl {
   // pictures
   std::vector<std::string> spritePaths;
   bool spritesBuilt = false;
-  std::vector<SpriteSlot> slots;     // by sprite index
-  std::vector<PictureJob> jobs;      // by sprite index
+  std::vector<SpriteSlot> slots;  // by sprite index
+  std::vector<PictureJob> jobs;   // by sprite index
   std::vector<Texture> pages;
   BackgroundDecoder* decoder = nullptr;
-  std::vector<PreparedPicture> finished, held;  // held: decoded, not uploaded yet
 
   // glyphs
   Font fonts[2];  // regular, bold
@@ -116,9 +115,11 @@ struct Canvas::Impl {
   std::vector<Batch> batches;  // the first batchCount are this frame's
   size_t batchCount = 0;
 
-  Impl(SDL_Renderer* renderer, Warn w, BackgroundDecoder* d) : r(renderer), warn(std::move(w)), decoder(d) {
+  Impl(SDL_Renderer* renderer, Warn w, BackgroundDecoder* d)
+      : r(renderer), warn(std::move(w)), decoder(d) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(r, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
+    if (SDL_GetRendererInfo(r, &info) == 0 && info.max_texture_width > 0 &&
+        info.max_texture_height > 0)
       maxTexture = std::min(info.max_texture_width, info.max_texture_height);
   }
   ~Impl() {
@@ -128,8 +129,10 @@ struct Canvas::Impl {
 
   void Warning(const std::string& key, const std::string& line) {
     if (!warned.insert(key).second) return;
-    if (warn) warn(line);
-    else std::fprintf(stderr, "%s\n", line.c_str());
+    if (warn)
+      warn(line);
+    else
+      std::fprintf(stderr, "%s\n", line.c_str());
   }
 
   // -------------------------------------------------------------------------------------------
@@ -141,7 +144,6 @@ struct Canvas::Impl {
     pages.clear();
     slots.clear();
     jobs.clear();
-    held.clear();
   }
 
   Texture MakeTexture(int w, int h) {
@@ -176,8 +178,8 @@ struct Canvas::Impl {
     Texture& page = pages[index];
     Texture made = MakeTexture(page.w, page.h);
     if (!made.tex) {
-      Warning("page", std::string("sepsis-story: cannot make a texture for pictures (SDL: ") + SDL_GetError() +
-                          "); some are drawn as plain rectangles");
+      Warning("page", std::string("sepsis-story: cannot make a texture for pictures (SDL: ") +
+                          SDL_GetError() + "); some are drawn as plain rectangles");
       return;
     }
     made.shared = page.shared;
@@ -189,7 +191,8 @@ struct Canvas::Impl {
       white.rgba.assign(static_cast<size_t>(kWhiteBlock) * kWhiteBlock * 4, 255);
       if (UploadExtruded(page, page.whiteAt.x, page.whiteAt.y, white)) {
         page.hasWhite = true;
-        page.white = {(page.whiteAt.x + kWhiteBlock * 0.5f) / page.w, (page.whiteAt.y + kWhiteBlock * 0.5f) / page.h};
+        page.white = {(page.whiteAt.x + kWhiteBlock * 0.5f) / page.w,
+                      (page.whiteAt.y + kWhiteBlock * 0.5f) / page.h};
       }
     }
   }
@@ -213,14 +216,15 @@ struct Canvas::Impl {
     slots.assign(sprites.size(), {});
     jobs.assign(sprites.size(), {});
 
-    // Pages are laid out from the sizes the loader read from the headers, and made at once: making a large texture can take
-    // tens of milliseconds, which is better spent before the first frame than in the middle of an
-    // animation. The pixels follow, each picture when it is first drawn or when the decoder has
-    // it ready.
+    // Pages are laid out from the sizes the loader read from the headers, and made at once: making
+    // a large texture can take tens of milliseconds, which is better spent before the first frame
+    // than in the middle of an animation. The pixels follow, each picture when it is first drawn or
+    // when the decoder has it ready.
     const std::vector<PictureJob> order = Canvas::PictureJobs(engine);
     // Tallest first packs pages most tightly.
     std::vector<PictureJob> byHeight = order;
-    std::stable_sort(byHeight.begin(), byHeight.end(), [](const PictureJob& a, const PictureJob& b) { return a.h > b.h; });
+    std::stable_sort(byHeight.begin(), byHeight.end(),
+                     [](const PictureJob& a, const PictureJob& b) { return a.h > b.h; });
     const int pageSide = std::min(kMaxSharedPage, maxTexture);
     AtlasPacker packer(pageSide, kPagePadding, kWhiteBlock);
     std::vector<PackedRect> at(sprites.size());
@@ -228,7 +232,8 @@ struct Canvas::Impl {
       jobs[job.index] = job;
       SpriteSlot& slot = slots[job.index];
       // A picture larger than the renderer allows is drawn from a smaller copy.
-      while (job.w / slot.shrink + 2 * kPagePadding > maxTexture || job.h / slot.shrink + 2 * kPagePadding > maxTexture)
+      while (job.w / slot.shrink + 2 * kPagePadding > maxTexture ||
+             job.h / slot.shrink + 2 * kPagePadding > maxTexture)
         ++slot.shrink;
       slot.w = std::max(1, job.w / slot.shrink);
       slot.h = std::max(1, job.h / slot.shrink);
@@ -273,7 +278,8 @@ struct Canvas::Impl {
     if (slot.state != SpriteSlot::Pending) return;
     if (!r.ok) return BrokenPicture(r.index, r.error);
     if (slot.shrink > 1) r.pic = Downscale(r.pic, slot.shrink);
-    if (r.pic.w != slot.w || r.pic.h != slot.h || !UploadExtruded(pages[slot.page], slot.x, slot.y, r.pic))
+    if (r.pic.w != slot.w || r.pic.h != slot.h ||
+        !UploadExtruded(pages[slot.page], slot.x, slot.y, r.pic))
       return BrokenPicture(r.index, std::string("SDL: ") + SDL_GetError());
     slot.state = SpriteSlot::Ready;
   }
@@ -281,28 +287,20 @@ struct Canvas::Impl {
   // Uploads whatever this frame draws that is still missing, then some of what the decoder has
   // finished ahead of need: a few milliseconds' worth a frame, so that no frame stalls on it.
   void MakePicturesReady() {
-    if (decoder) {
-      finished.clear();
-      decoder->TakeFinished(finished);
-      for (PreparedPicture& r : finished) held.push_back(std::move(r));
-    }
     for (const DrawCommand& cmd : list.commands) {
-      if (cmd.kind != DrawCommand::Kind::Triangles || cmd.sprite < 0 || cmd.sprite >= static_cast<int>(slots.size()) ||
+      if (cmd.kind != DrawCommand::Kind::Triangles || cmd.sprite < 0 ||
+          cmd.sprite >= static_cast<int>(slots.size()) ||
           slots[cmd.sprite].state != SpriteSlot::Pending)
         continue;
-      auto it = std::find_if(held.begin(), held.end(), [&](const PreparedPicture& r) { return r.index == cmd.sprite; });
-      if (it != held.end()) {
-        Upload(*it);
-        held.erase(it);
-        continue;
-      }
-      PreparedPicture r = decoder ? decoder->Need(cmd.sprite) : PreparePicture(jobs[cmd.sprite], PictureLimits{});
+      PreparedPicture r =
+          decoder ? decoder->Need(cmd.sprite) : PreparePicture(jobs[cmd.sprite], PictureLimits{});
       Upload(r);
     }
-    const Uint64 start = SDL_GetPerformanceCounter(), budget = SDL_GetPerformanceFrequency() * kUploadBudgetMs / 1000;
-    size_t done = 0;
-    while (done < held.size() && SDL_GetPerformanceCounter() - start <= budget) Upload(held[done++]);
-    held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(done));
+    if (!decoder) return;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const Uint64 budget = SDL_GetPerformanceFrequency() * kUploadBudgetMs / 1000;
+    PreparedPicture r;
+    while (SDL_GetPerformanceCounter() - start <= budget && decoder->TakeFinished(r)) Upload(r);
   }
 
   // -------------------------------------------------------------------------------------------
@@ -325,9 +323,11 @@ struct Canvas::Impl {
     glyphPacker->Add(1, 1);  // opens the page, with its white block
     const PackedRect white = glyphPacker->Reserved(0);
     for (int y = white.y - 1; y < white.y + kWhiteBlock + 1; ++y)
-      for (int x = white.x - 1; x < white.x + kWhiteBlock + 1; ++x) glyphAlpha[static_cast<size_t>(y) * side + x] = 255;
+      for (int x = white.x - 1; x < white.x + kWhiteBlock + 1; ++x)
+        glyphAlpha[static_cast<size_t>(y) * side + x] = 255;
     glyphPage.hasWhite = true;
-    glyphPage.white = {(white.x + kWhiteBlock * 0.5f) / side, (white.y + kWhiteBlock * 0.5f) / side};
+    glyphPage.white = {(white.x + kWhiteBlock * 0.5f) / side,
+                       (white.y + kWhiteBlock * 0.5f) / side};
     // The whole page goes up once, so that no texel is left undefined.
     dirtyX0 = dirtyY0 = 0;
     dirtyX1 = dirtyY1 = side;
@@ -355,7 +355,8 @@ struct Canvas::Impl {
       e.y = at.y;
       e.w = x1 - x0;
       e.h = y1 - y0;
-      font.Render(glyph, scale, &glyphAlpha[static_cast<size_t>(e.y) * glyphSide + e.x], e.w, e.h, glyphSide);
+      font.Render(glyph, scale, &glyphAlpha[static_cast<size_t>(e.y) * glyphSide + e.x], e.w, e.h,
+                  glyphSide);
       dirtyX0 = std::min(dirtyX0, e.x);
       dirtyY0 = std::min(dirtyY0, e.y);
       dirtyX1 = std::max(dirtyX1, e.x + e.w);
@@ -390,21 +391,25 @@ struct Canvas::Impl {
     const char* names[2] = {"Regular.ttf", "Bold.ttf"};
     std::string errors[2];
     for (int i = 0; i < 2; ++i)
-      if (!fonts[i].Load((dir / names[i]).string(), errors[i])) errors[i] = (dir / names[i]).string() + ": " + errors[i];
+      if (!fonts[i].Load((dir / names[i]).string(), errors[i]))
+        errors[i] = (dir / names[i]).string() + ": " + errors[i];
     const bool ok[2] = {fonts[0].Loaded(), fonts[1].Loaded()};
     fontFor[0] = ok[0] ? 0 : ok[1] ? 1 : -1;
     fontFor[1] = ok[1] ? 1 : ok[0] ? 0 : -1;
     if (!ok[0] && !ok[1])
-      Warning("fonts", "sepsis-story: no caption font (" + errors[0] + "; " + errors[1] + "); captions are not drawn");
+      Warning("fonts", "sepsis-story: no caption font (" + errors[0] + "; " + errors[1] +
+                           "); captions are not drawn");
     else if (!ok[0] || !ok[1])
-      Warning("fonts", "sepsis-story: caption font " + errors[ok[0] ? 1 : 0] + "; using the other font for all captions");
+      Warning("fonts", "sepsis-story: caption font " + errors[ok[0] ? 1 : 0] +
+                           "; using the other font for all captions");
   }
 
   const std::vector<LaidGlyph>& Layout(const DrawText& t, int fontIndex) {
     std::string key(t.text);
     key.push_back('\0');
     char params[64];
-    std::snprintf(params, sizeof params, "%g|%g|%d|%d", t.fontSize, t.box.x, static_cast<int>(t.align), fontIndex);
+    std::snprintf(params, sizeof params, "%g|%g|%d|%d", t.fontSize, t.box.x,
+                  static_cast<int>(t.align), fontIndex);
     key += params;
     auto it = layouts.find(key);
     if (it != layouts.end()) return it->second;
@@ -437,7 +442,8 @@ struct Canvas::Impl {
       if (e->w == 0) continue;
       const float left = g.x + e->xoff * unit, right = left + e->w * unit;
       const float top = g.y - e->yoff * unit, bottom = top - e->h * unit;
-      SDL_FPoint p[4] = {toWindow(left, top), toWindow(right, top), toWindow(right, bottom), toWindow(left, bottom)};
+      SDL_FPoint p[4] = {toWindow(left, top), toWindow(right, top), toWindow(right, bottom),
+                         toWindow(left, bottom)};
       if (upright) {
         // Whole-pixel positions keep upright text crisp.
         const float w = p[1].x - p[0].x, h = p[3].y - p[0].y;
@@ -464,7 +470,8 @@ struct Canvas::Impl {
     if (!fontsTried) LoadFonts();
     if (fontFor[0] < 0) return;
     if (!glyphPage.tex && !MakeGlyphPage(std::min(kGlyphPageStart, maxTexture))) {
-      Warning("glyph page", std::string("sepsis-story: cannot make a texture for captions (SDL: ") + SDL_GetError() + ")");
+      Warning("glyph page", std::string("sepsis-story: cannot make a texture for captions (SDL: ") +
+                                SDL_GetError() + ")");
       return;
     }
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -522,13 +529,15 @@ struct Canvas::Impl {
     const size_t at = into->vertices.size();
     into->vertices.insert(into->vertices.end(), v, v + n);
     if (!want && into->tex)
-      for (size_t i = at; i < into->vertices.size(); ++i) into->vertices[i].tex_coord = into->tex->white;
+      for (size_t i = at; i < into->vertices.size(); ++i)
+        into->vertices[i].tex_coord = into->tex->white;
   }
 
   void Submit() {
     for (size_t j = 0; j < batchCount; ++j) {
       const Batch& b = batches[j];
-      SDL_RenderGeometry(r, b.tex ? b.tex->tex : nullptr, b.vertices.data(), static_cast<int>(b.vertices.size()), nullptr, 0);
+      SDL_RenderGeometry(r, b.tex ? b.tex->tex : nullptr, b.vertices.data(),
+                         static_cast<int>(b.vertices.size()), nullptr, 0);
       ++stats.drawCalls;
       stats.triangles += static_cast<int>(b.vertices.size() / 3);
     }
@@ -549,7 +558,8 @@ struct Canvas::Impl {
     engine.BuildDrawList(list);
     MakePicturesReady();
 
-    const float sw = static_cast<float>(engine.screenWidth), sh = static_cast<float>(engine.screenHeight);
+    const float sw = static_cast<float>(engine.screenWidth),
+                sh = static_cast<float>(engine.screenHeight);
     const float ortho = engine.cameraOrthoSize > 0 ? engine.cameraOrthoSize : 5.4f;
     const float k = sh / (ortho * 200.0f);  // window pixels per design pixel
     const float cx = sw * 0.5f, cy = sh * 0.5f;
@@ -565,9 +575,12 @@ struct Canvas::Impl {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(r, &ow, &oh);
     const int x0 = std::max(0, static_cast<int>(std::lround(cx - Engine::kDesignWidth * 0.5f * k)));
-    const int x1 = std::min(ow, static_cast<int>(std::lround(cx + Engine::kDesignWidth * 0.5f * k)));
-    const int y0 = std::max(0, static_cast<int>(std::lround(cy - Engine::kDesignHeight * 0.5f * k)));
-    const int y1 = std::min(oh, static_cast<int>(std::lround(cy + Engine::kDesignHeight * 0.5f * k)));
+    const int x1 =
+        std::min(ow, static_cast<int>(std::lround(cx + Engine::kDesignWidth * 0.5f * k)));
+    const int y0 =
+        std::max(0, static_cast<int>(std::lround(cy - Engine::kDesignHeight * 0.5f * k)));
+    const int y1 =
+        std::min(oh, static_cast<int>(std::lround(cy + Engine::kDesignHeight * 0.5f * k)));
     if (x1 <= x0 || y1 <= y0) return;
     const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
     SDL_RenderSetClipRect(r, &clip);
@@ -597,7 +610,8 @@ struct Canvas::Impl {
         SDL_Vertex v;
         v.position = {dv.x * k + cx, cy - dv.y * k};
         v.color = ToSdl(dv.color);
-        v.tex_coord = slot ? SDL_FPoint{slot->u0 + dv.u * slot->du, slot->v0 + dv.v * slot->dv} : SDL_FPoint{0, 0};
+        v.tex_coord = slot ? SDL_FPoint{slot->u0 + dv.u * slot->du, slot->v0 + dv.v * slot->dv}
+                           : SDL_FPoint{0, 0};
         scratch.push_back(v);
       }
       Add(slot ? &pages[slot->page] : nullptr, scratch.data(), scratch.size());
@@ -617,7 +631,8 @@ std::vector<PictureJob> Canvas::PictureJobs(const Engine& engine) {
   auto add = [&](int i) {
     if (i < 0 || i >= static_cast<int>(sprites.size()) || taken[i]) return;
     taken[i] = true;
-    const int w = static_cast<int>(sprites[i].nativeSize.x), h = static_cast<int>(sprites[i].nativeSize.y);
+    const int w = static_cast<int>(sprites[i].nativeSize.x),
+              h = static_cast<int>(sprites[i].nativeSize.y);
     if (w > 0 && h > 0) out.push_back({i, sprites[i].path, w, h});
   };
   DrawList frame;

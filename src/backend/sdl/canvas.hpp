@@ -45,9 +45,9 @@ class Canvas {
   void Draw(const Engine& engine);
 
   struct Stats {
-    int drawCalls = 0;    // SDL_RenderGeometry calls
+    int drawCalls = 0;  // SDL_RenderGeometry calls
     int triangles = 0;
-    int pages = 0;        // picture atlas pages
+    int pages = 0;  // picture atlas pages
     int glyphPageSide = 0;
   };
   const Stats& LastFrame() const;

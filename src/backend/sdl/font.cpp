@@ -45,7 +45,8 @@ bool CheckSfnt(const std::vector<unsigned char>& data, size_t& base, std::string
     return false;
   }
   const uint32_t version = r.U32(base);
-  if (version != 0x00010000u && version != 0x74727565u /* true */ && version != 0x4F54544Fu /* OTTO */) {
+  if (version != 0x00010000u && version != 0x74727565u /* true */ &&
+      version != 0x4F54544Fu /* OTTO */) {
     error = "it is not a TrueType or OpenType font";
     return false;
   }
@@ -64,24 +65,33 @@ bool CheckSfnt(const std::vector<unsigned char>& data, size_t& base, std::string
     }
     const std::string tag(reinterpret_cast<const char*>(data.data() + rec), 4);
     Table t{off, len, true};
-    if (tag == "head") head = t;
-    else if (tag == "hhea") hhea = t;
-    else if (tag == "hmtx") hmtx = t;
-    else if (tag == "maxp") maxp = t;
-    else if (tag == "loca") loca = t;
-    else if (tag == "glyf") glyf = t;
-    else if (tag == "cmap") cmap = t;
-    else if (tag == "CFF ") cff = t;
+    if (tag == "head")
+      head = t;
+    else if (tag == "hhea")
+      hhea = t;
+    else if (tag == "hmtx")
+      hmtx = t;
+    else if (tag == "maxp")
+      maxp = t;
+    else if (tag == "loca")
+      loca = t;
+    else if (tag == "glyf")
+      glyf = t;
+    else if (tag == "cmap")
+      cmap = t;
+    else if (tag == "CFF ")
+      cff = t;
   }
-  if (!head.found || !hhea.found || !hmtx.found || !maxp.found || !cmap.found ||
-      head.length < 54 || hhea.length < 36 || maxp.length < 6 || cmap.length < 4 ||
+  if (!head.found || !hhea.found || !hmtx.found || !maxp.found || !cmap.found || head.length < 54 ||
+      hhea.length < 36 || maxp.length < 6 || cmap.length < 4 ||
       (!cff.found && (!loca.found || !glyf.found))) {
     error = "it lacks tables a font needs";
     return false;
   }
   const uint32_t numGlyphs = r.U16(maxp.offset + 4);
   const uint32_t numLong = r.U16(hhea.offset + 34);
-  if (numLong == 0 || numLong > numGlyphs || hmtx.length < size_t(numLong) * 4 + size_t(numGlyphs - numLong) * 2) {
+  if (numLong == 0 || numLong > numGlyphs ||
+      hmtx.length < size_t(numLong) * 4 + size_t(numGlyphs - numLong) * 2) {
     error = "its glyph metrics are damaged";
     return false;
   }
@@ -138,7 +148,8 @@ bool Font::Load(const std::string& path, std::string& error) {
   size_t offset = 0;
   if (!CheckSfnt(data_, offset, error)) return false;
   auto info = std::make_unique<stbtt_fontinfo>();
-  if (offset > static_cast<size_t>(INT32_MAX) || !stbtt_InitFont(info.get(), data_.data(), static_cast<int>(offset))) {
+  if (offset > static_cast<size_t>(INT32_MAX) ||
+      !stbtt_InitFont(info.get(), data_.data(), static_cast<int>(offset))) {
     error = "the font cannot be read";
     return false;
   }
@@ -151,14 +162,18 @@ bool Font::Load(const std::string& path, std::string& error) {
   return true;
 }
 
-int Font::GlyphIndex(uint32_t cp) const { return stbtt_FindGlyphIndex(info_.get(), static_cast<int>(cp)); }
+int Font::GlyphIndex(uint32_t cp) const {
+  return stbtt_FindGlyphIndex(info_.get(), static_cast<int>(cp));
+}
 float Font::ScaleForEm(float em) const { return stbtt_ScaleForMappingEmToPixels(info_.get(), em); }
 int Font::Advance(int glyph) const {
   int adv = 0, lsb = 0;
   stbtt_GetGlyphHMetrics(info_.get(), glyph, &adv, &lsb);
   return adv;
 }
-int Font::Kern(int left, int right) const { return stbtt_GetGlyphKernAdvance(info_.get(), left, right); }
+int Font::Kern(int left, int right) const {
+  return stbtt_GetGlyphKernAdvance(info_.get(), left, right);
+}
 void Font::Box(int glyph, float scale, int& x0, int& y0, int& x1, int& y1) const {
   stbtt_GetGlyphBitmapBox(info_.get(), glyph, scale, scale, &x0, &y0, &x1, &y1);
 }
@@ -224,7 +239,7 @@ void LayoutText(const Font& font, std::string_view text, float em, Vec2 box, Ali
 
   std::vector<Line> lines(1);
   std::vector<Shaped> word;
-  float lineX = 0;         // pen position on the current line
+  float lineX = 0;          // pen position on the current line
   bool lineByWrap = false;  // the current line began where a long line was wrapped
 
   auto place = [&](const Shaped& g) {
@@ -264,7 +279,8 @@ void LayoutText(const Font& font, std::string_view text, float em, Vec2 box, Ali
     if (cp == '\t') cp = ' ';
     const int g = cp == ' ' ? spaceGlyph : font.GlyphIndex(cp);
     const float advance = static_cast<float>(font.Advance(g)) * scale;
-    if (!word.empty() && prev >= 0) word.back().advance += static_cast<float>(font.Kern(prev, g)) * scale;
+    if (!word.empty() && prev >= 0)
+      word.back().advance += static_cast<float>(font.Kern(prev, g)) * scale;
     if (cp == ' ') {
       flushWord();
       // Spaces at the start of a wrapped line are dropped; at the end they do not count.

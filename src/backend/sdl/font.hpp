@@ -29,7 +29,7 @@ class Font {
   int GlyphIndex(uint32_t codepoint) const;
   // Font units to pixels for a font size given as pixels per em.
   float ScaleForEm(float em) const;
-  int Ascent() const { return ascent_; }  // font units, up from the baseline
+  int Ascent() const { return ascent_; }    // font units, up from the baseline
   int Descent() const { return descent_; }  // font units, negative below the baseline
   int LineGap() const { return lineGap_; }
   int Advance(int glyph) const;  // font units

@@ -57,7 +57,8 @@ void MixerAudio::ApplyVolume(int s) {
 }
 
 void MixerAudio::Play(int s) {
-  if (!Valid(s) || sources_[s].clip < 0 || sources_[s].clip >= static_cast<int>(clips_.size())) return;
+  if (!Valid(s) || sources_[s].clip < 0 || sources_[s].clip >= static_cast<int>(clips_.size()))
+    return;
   if (s >= channels_) return;
   // Playing on a given channel halts what it played, so this restarts from the start.
   ApplyVolume(s);

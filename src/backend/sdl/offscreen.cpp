@@ -58,7 +58,8 @@ std::string GuessSceneFolder(const Engine& engine) {
   for (const fs::path& f : files) {
     const fs::path dir = f.parent_path();
     fs::path shared;
-    for (auto a = common.begin(), b = dir.begin(); a != common.end() && b != dir.end() && *a == *b; ++a, ++b)
+    for (auto a = common.begin(), b = dir.begin(); a != common.end() && b != dir.end() && *a == *b;
+         ++a, ++b)
       shared /= *a;
     common = shared;
   }
@@ -89,13 +90,15 @@ bool RenderToPixels(Engine& engine, const std::string& sceneFolder, OffscreenIma
   Target t;
   if (!t.Make(engine.screenWidth, engine.screenHeight, warn, error)) return false;
   DrawInto(t, engine, sceneFolder.empty() ? ChosenFolder() : sceneFolder);
+  out.drawCalls = t.canvas->LastFrame().drawCalls;
   SDL_Surface* s = t.surface;
   out.w = s->w;
   out.h = s->h;
   out.rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
   SDL_LockSurface(s);
   for (int y = 0; y < s->h; ++y)
-    std::memcpy(&out.rgba[static_cast<size_t>(y) * s->w * 4], static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+    std::memcpy(&out.rgba[static_cast<size_t>(y) * s->w * 4],
+                static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
                 static_cast<size_t>(s->w) * 4);
   SDL_UnlockSurface(s);
   return true;
@@ -106,7 +109,8 @@ bool RenderToPng(Engine& engine, const std::string& path, std::string& error) {
   // printed once; rebuilt when the screen size changes.
   static std::unique_ptr<Target> cached;
   static std::set<std::string> printed;
-  if (!cached || cached->surface->w != engine.screenWidth || cached->surface->h != engine.screenHeight) {
+  if (!cached || cached->surface->w != engine.screenWidth ||
+      cached->surface->h != engine.screenHeight) {
     cached = std::make_unique<Target>();
     auto warn = [](const std::string& line) {
       if (printed.insert(line).second) std::fprintf(stderr, "%s\n", line.c_str());

@@ -22,6 +22,7 @@ void SetOffscreenSceneFolder(const std::string& folder);
 struct OffscreenImage {
   int w = 0, h = 0;
   std::vector<uint8_t> rgba;  // rows top first, 4 bytes a pixel
+  int drawCalls = 0;          // SDL_RenderGeometry calls the frame took
 };
 
 // The same drawing into memory. `sceneFolder` empty: found as for RenderToPng. Warnings (a

@@ -46,14 +46,15 @@ bool DecodePicture(const std::string& path, const PictureLimits& limits, Picture
     return false;
   }
   if (w <= 0 || h <= 0 || w > limits.maxSide || h > limits.maxSide) {
-    error = "it is " + std::to_string(w) + " x " + std::to_string(h) + " pixels; the most allowed is " +
-            std::to_string(limits.maxSide);
+    error = "it is " + std::to_string(w) + " x " + std::to_string(h) +
+            " pixels; the most allowed is " + std::to_string(limits.maxSide);
     return false;
   }
   unsigned char* px = stbi_load_from_memory(bytes.data(), len, &w, &h, &channels, 4);
   if (!px) {
     const char* why = stbi_failure_reason();
-    error = std::string("it cannot be decoded: ") + (why && *why ? why : "damaged or unsupported PNG data");
+    error = std::string("it cannot be decoded: ") +
+            (why && *why ? why : "damaged or unsupported PNG data");
     return false;
   }
   out.w = w;
@@ -81,7 +82,9 @@ void BleedIntoTransparent(Picture& p) {
           if (s[3] == 0) continue;
           r += s[0], g += s[1], b += s[2], ++n;
         }
-      if (n) d[0] = static_cast<uint8_t>(r / n), d[1] = static_cast<uint8_t>(g / n), d[2] = static_cast<uint8_t>(b / n);
+      if (n)
+        d[0] = static_cast<uint8_t>(r / n), d[1] = static_cast<uint8_t>(g / n),
+        d[2] = static_cast<uint8_t>(b / n);
     }
 }
 
@@ -127,7 +130,8 @@ PreparedPicture PreparePicture(const PictureJob& job, const PictureLimits& limit
 // BackgroundDecoder
 
 BackgroundDecoder::BackgroundDecoder(int threads, PictureLimits limits) : limits_(limits) {
-  if (threads <= 0) threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 3);
+  if (threads <= 0)
+    threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 3);
   for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Run(); });
 }
 
@@ -147,11 +151,13 @@ void BackgroundDecoder::Reset(std::vector<PictureJob> jobs) {
     byIndex_.clear();
     for (const PictureJob& j : jobs) {
       if (j.index < 0) continue;
-      if (static_cast<size_t>(j.index) >= byIndex_.size()) byIndex_.resize(static_cast<size_t>(j.index) + 1);
+      if (static_cast<size_t>(j.index) >= byIndex_.size())
+        byIndex_.resize(static_cast<size_t>(j.index) + 1);
       byIndex_[static_cast<size_t>(j.index)] = j;
     }
     queue_.assign(std::make_move_iterator(jobs.begin()), std::make_move_iterator(jobs.end()));
     finished_.clear();
+    finishedBytes_ = 0;
   }
   changed_.notify_all();
 }
@@ -164,10 +170,16 @@ bool BackgroundDecoder::Serves(const std::vector<std::string>& paths) {
   return true;
 }
 
-void BackgroundDecoder::TakeFinished(std::vector<PreparedPicture>& out) {
-  std::lock_guard lock(mutex_);
-  for (auto& r : finished_) out.push_back(std::move(r));
-  finished_.clear();
+bool BackgroundDecoder::TakeFinished(PreparedPicture& out) {
+  {
+    std::lock_guard lock(mutex_);
+    if (finished_.empty()) return false;
+    out = std::move(finished_.front());
+    finished_.erase(finished_.begin());
+    finishedBytes_ -= out.pic.rgba.size();
+  }
+  changed_.notify_all();
+  return true;
 }
 
 PreparedPicture BackgroundDecoder::Need(int index) {
@@ -177,11 +189,14 @@ PreparedPicture BackgroundDecoder::Need(int index) {
     if (it->index == index) {
       PreparedPicture r = std::move(*it);
       finished_.erase(it);
+      finishedBytes_ -= r.pic.rgba.size();
+      changed_.notify_all();
       return r;
     }
   std::erase_if(queue_, [&](const PictureJob& j) { return j.index == index; });
   PictureJob job;
-  if (index >= 0 && static_cast<size_t>(index) < byIndex_.size()) job = byIndex_[static_cast<size_t>(index)];
+  if (index >= 0 && static_cast<size_t>(index) < byIndex_.size())
+    job = byIndex_[static_cast<size_t>(index)];
   lock.unlock();
   if (job.index < 0) {
     PreparedPicture none;
@@ -195,7 +210,8 @@ PreparedPicture BackgroundDecoder::Need(int index) {
 void BackgroundDecoder::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+    changed_.wait(lock,
+                  [&] { return stop_ || (!queue_.empty() && finishedBytes_ <= kMaxWaitingBytes); });
     if (stop_) return;
     PictureJob job = std::move(queue_.front());
     queue_.pop_front();
@@ -205,7 +221,10 @@ void BackgroundDecoder::Run() {
     PreparedPicture r = PreparePicture(job, limits_);
     lock.lock();
     busy_.erase(std::find(busy_.begin(), busy_.end(), job.index));
-    if (generation == generation_) finished_.push_back(std::move(r));
+    if (generation == generation_) {
+      finishedBytes_ += r.pic.rgba.size();
+      finished_.push_back(std::move(r));
+    }
     changed_.notify_all();
   }
 }

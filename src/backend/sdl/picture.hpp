@@ -58,7 +58,8 @@ PreparedPicture PreparePicture(const PictureJob& job, const PictureLimits& limit
 // The caller uploads the results (SDL calls stay on its thread).
 class BackgroundDecoder {
  public:
-  explicit BackgroundDecoder(int threads = 0, PictureLimits limits = {});  // 0: a few, by core count
+  explicit BackgroundDecoder(int threads = 0,
+                             PictureLimits limits = {});  // 0: a few, by core count
   ~BackgroundDecoder();  // waits for the pictures in hand, drops the rest
   BackgroundDecoder(const BackgroundDecoder&) = delete;
   BackgroundDecoder& operator=(const BackgroundDecoder&) = delete;
@@ -67,8 +68,11 @@ class BackgroundDecoder {
   void Reset(std::vector<PictureJob> jobsInOrder);
   // True when the current work is for exactly these pictures (index i: paths[i]).
   bool Serves(const std::vector<std::string>& paths);
-  // Moves the results finished so far into `out`.
-  void TakeFinished(std::vector<PreparedPicture>& out);
+  // Takes one finished result, if any. Finished results wait here, at most kMaxWaitingBytes of
+  // pixels of them: beyond that the workers pause, so memory stays bounded however slowly the
+  // caller takes them.
+  bool TakeFinished(PreparedPicture& out);
+  static constexpr size_t kMaxWaitingBytes = 16u << 20;
   // The result for one picture now: prepared here if no worker has begun it, waited for if one
   // has. A picture whose result was already taken is prepared again.
   PreparedPicture Need(int index);
@@ -81,6 +85,7 @@ class BackgroundDecoder {
   std::deque<PictureJob> queue_;
   std::vector<PictureJob> byIndex_;
   std::vector<PreparedPicture> finished_;
+  size_t finishedBytes_ = 0;
   std::vector<int> busy_;  // indices being prepared
   uint64_t generation_ = 0;
   bool stop_ = false;

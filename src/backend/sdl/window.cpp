@@ -23,7 +23,8 @@ namespace ss {
 namespace {
 
 constexpr const char* kTitle = "Sepsis: know the signs";
-constexpr double kMaxFrameTime = 0.1;  // a longer gap (a stall, a drag of the window) counts as 0.1 s
+// A longer gap between frames (a stall, a drag of the window) counts as this much.
+constexpr double kMaxFrameTime = 0.1;
 
 // Taken while the program's statics are set up: the start of the run, near enough.
 const auto gProgramStart = std::chrono::steady_clock::now();
@@ -33,26 +34,39 @@ const auto gProgramStart = std::chrono::steady_clock::now();
 
 bool KeyFor(SDL_Keycode sym, Key& out) {
   switch (sym) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: out = Key::Return; return true;
-    case SDLK_SPACE: out = Key::Space; return true;
-    case SDLK_ESCAPE: out = Key::Escape; return true;
-    case SDLK_m: out = Key::M; return true;
-    default: return false;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      out = Key::Return;
+      return true;
+    case SDLK_SPACE:
+      out = Key::Space;
+      return true;
+    case SDLK_ESCAPE:
+      out = Key::Escape;
+      return true;
+    case SDLK_m:
+      out = Key::M;
+      return true;
+    default:
+      return false;
   }
 }
 
 void SetFullscreen(SDL_Window* window, Engine& engine, bool on) {
-  if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) engine.fullscreen = on;
+  if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+    engine.fullscreen = on;
 }
 
 // Only web addresses go to the browser.
 void OpenUrl(std::string_view url) {
   if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
-    std::fprintf(stderr, "sepsis-story: not opening '%.*s': not a web address\n", static_cast<int>(url.size()), url.data());
+    std::fprintf(stderr, "sepsis-story: not opening '%.*s': not a web address\n",
+                 static_cast<int>(url.size()), url.data());
     return;
   }
   const std::string u(url);
-  if (SDL_OpenURL(u.c_str()) != 0) std::fprintf(stderr, "sepsis-story: cannot open %s (SDL: %s)\n", u.c_str(), SDL_GetError());
+  if (SDL_OpenURL(u.c_str()) != 0)
+    std::fprintf(stderr, "sepsis-story: cannot open %s (SDL: %s)\n", u.c_str(), SDL_GetError());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -68,7 +82,8 @@ class Pacer {
     vsync_ = vsync;
     SDL_DisplayMode mode;
     int hz = 60;
-    if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
+    if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0)
+      hz = mode.refresh_rate;
     period_ = SDL_GetPerformanceFrequency() / static_cast<Uint64>(hz);
     next_ = SDL_GetPerformanceCounter() + period_;
     checkFrom_ = SDL_GetPerformanceCounter();
@@ -138,10 +153,14 @@ struct FrameStats {
   void Frame(const Canvas::Stats& s) {
     if (!enabled) return;
     const auto now = std::chrono::steady_clock::now();
-    if (frames > 0) longestGapMs = std::max(longestGapMs, std::chrono::duration<double, std::milli>(now - lastPresent).count());
+    if (frames > 0)
+      longestGapMs = std::max(longestGapMs,
+                              std::chrono::duration<double, std::milli>(now - lastPresent).count());
     lastPresent = now;
     if (firstPresentMs < 0) {
-      firstPresentMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gProgramStart).count();
+      firstPresentMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                 gProgramStart)
+                           .count();
       timespec ts;
       clock_gettime(CLOCK_REALTIME, &ts);
       firstPresentWallUs = static_cast<long long>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
@@ -156,11 +175,13 @@ struct FrameStats {
   void Print() const {
     if (!enabled || frames == 0) return;
     std::fprintf(stderr,
-                 "sepsis-story: frame stats: first frame presented %.1f ms after start (wall clock %lld us); "
-                 "%ld frames, longest gap %.1f ms; draw calls per frame first %d, min %d, max %d, mean %.2f; "
+                 "sepsis-story: frame stats: first frame presented %.1f ms after start (wall clock "
+                 "%lld us); "
+                 "%ld frames, longest gap %.1f ms; draw calls per frame first %d, min %d, max %d, "
+                 "mean %.2f; "
                  "%d picture pages\n",
-                 firstPresentMs, firstPresentWallUs, frames, longestGapMs, firstCalls, minCalls, maxCalls,
-                 static_cast<double>(drawCalls) / frames, pages);
+                 firstPresentMs, firstPresentWallUs, frames, longestGapMs, firstCalls, minCalls,
+                 maxCalls, static_cast<double>(drawCalls) / frames, pages);
   }
 };
 
@@ -186,7 +207,8 @@ void MatchScreen(Engine& engine, SDL_Renderer* renderer) {
 
 int RunWindow(const Options& o, Session& session) {
   auto noDisplay = [](const char* why) {
-    std::fprintf(stderr, "sepsis-story: no display found (SDL: %s); try --headless --script FILE\n", why);
+    std::fprintf(stderr, "sepsis-story: no display found (SDL: %s); try --headless --script FILE\n",
+                 why);
     return 2;
   };
   // Without a windowing system SDL falls back to its off-screen driver, which would play the
@@ -197,17 +219,19 @@ int RunWindow(const Options& o, Session& session) {
   if (!driverChosen) {
     // Try only the windowing systems that are announced, so that a missing one is not probed
     // (and does not print its own complaint).
-    const bool x11 = std::getenv("DISPLAY") != nullptr, wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+    const bool x11 = std::getenv("DISPLAY") != nullptr,
+               wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
   }
   SdlVideo video;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay(SDL_GetError());
   const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if (!driverChosen && (driver == "offscreen" || driver == "dummy")) return noDisplay("no windowing system answered");
+  if (!driverChosen && (driver == "offscreen" || driver == "dummy"))
+    return noDisplay("no windowing system answered");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  video.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(o.width, 1),
-                                  std::max(o.height, 1), flags);
+  video.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(o.width, 1), std::max(o.height, 1), flags);
   if (!video.window) return noDisplay(SDL_GetError());
 
   Engine& engine = session.GetEngine();
@@ -241,7 +265,8 @@ int RunWindow(const Options& o, Session& session) {
   // starting) is made.
   BackgroundDecoder decoder;
   decoder.Reset(Canvas::PictureJobs(engine));
-  video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  video.renderer =
+      SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!video.renderer) video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_SOFTWARE);
   if (!video.renderer) return noDisplay(SDL_GetError());
   SDL_RendererInfo info{};
@@ -271,22 +296,26 @@ int RunWindow(const Options& o, Session& session) {
         case SDL_WINDOWEVENT:
           if (ev.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
           if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised = true;
-          if (ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+          if (ev.window.event == SDL_WINDOWEVENT_RESTORED ||
+              ev.window.event == SDL_WINDOWEVENT_SHOWN ||
               ev.window.event == SDL_WINDOWEVENT_MAXIMIZED)
             minimised = false;
           break;
         case SDL_KEYDOWN: {
           if (ev.key.repeat) break;
           Key k;
-          if (ev.key.keysym.sym == SDLK_F11) SetFullscreen(video.window, engine, !engine.fullscreen);
-          else if (KeyFor(ev.key.keysym.sym, k)) engine.KeyPress(k);
+          if (ev.key.keysym.sym == SDLK_F11)
+            SetFullscreen(video.window, engine, !engine.fullscreen);
+          else if (KeyFor(ev.key.keysym.sym, k))
+            engine.KeyPress(k);
           break;
         }
         default: {
           int ww = 1, wh = 1, ow = 1, oh = 1;
           SDL_GetWindowSize(video.window, &ww, &wh);
           SDL_GetRendererOutputSize(video.renderer, &ow, &oh);
-          const Vec2 perPoint{static_cast<float>(ow) / std::max(ww, 1), static_cast<float>(oh) / std::max(wh, 1)};
+          const Vec2 perPoint{static_cast<float>(ow) / std::max(ww, 1),
+                              static_cast<float>(oh) / std::max(wh, 1)};
           pointer.Handle(ev, engine, perPoint, {static_cast<float>(ow), static_cast<float>(oh)});
           break;
         }
