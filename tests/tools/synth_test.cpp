@@ -36,7 +36,7 @@ const Expected kExpected[] = {
     {"Click", false, 0.005, 0.1, -1.0},
     {"Popup", false, 0.2, 0.3, -1.0},
     {"Congratulations", false, 1.0, 1.5, -1.0},
-    {"Wrong", false, 0.5, 0.7, -1.0},
+    {"Wrong", false, 0.5, 0.7, -4.0},
     {"Sirene", true, 2.0, 3.0, -4.0},
     {"Stopwtach", true, 1.9, 2.1, -2.0},
     {"HeartRate", true, 0.9, 1.1, -2.0},

@@ -327,7 +327,7 @@ constexpr std::array<Sound, 9> kSounds{{
     {"Click", false, -1.0, render_click},
     {"Popup", false, -1.0, render_popup},
     {"Congratulations", false, -1.0, render_congratulations},
-    {"Wrong", false, -1.0, render_wrong},
+    {"Wrong", false, -4.0, render_wrong},
     {"Sirene", true, -4.0, render_sirene},
     {"Stopwtach", true, -2.0, render_stopwatch},
     {"HeartRate", true, -2.0, render_heart_rate},
