@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kPagePadding = 2;  // extruded edge pixels around every picture
 constexpr int kWhiteBlock = 4;   // white square on every shared page, for untextured triangles
-constexpr int kMaxSharedPage = 4096;
+constexpr int kMaxSharedPage = 8192;  // one page holds the whole story on most renderers
 constexpr int kGlyphPageStart = 1024;
 constexpr float kMaxGlyphPixels = 400;  // larger captions are drawn from glyphs of this size
 constexpr float kMinGlyphPixels = 2;    // smaller ones cannot be read: skipped
