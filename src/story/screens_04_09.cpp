@@ -66,72 +66,59 @@ Routine GameManager::_Screen4_Open() {
   Move(Screen6_P1, PosScreen6_P1, 0.5f);
   co_await Wait(2);
 
-  // Screens 6 to 8: a body part pops in, its label pointer draws itself out (dot, line, ring,
-  // then the caption), and the part shrinks away while the label stays.
+  // Screens 6 to 9: a body part appears and its label pointer draws itself out (dot, line,
+  // ring, then the caption). The lungs, urinary system and tummy then shrink away while their
+  // labels stay; the skin stays too, and with it screen 9 offers Next.
   const struct {
     Element* part;
     Element* pointer;
     float captionTime;
-  } cycles[] = {{Screen6_Lungs, Screen6_LungsPointer, 0.25f},
-                {Screen7_Urinary, Screen7_UrinaryPointer, 0.15f},
-                {Screen8_Abdoman, Screen8AbdominalPointer, 0.15f}};
-  for (const auto& [part, pointer, captionTime] : cycles) {
-    SetScale(part, 0);
-    Show(part);
-    Grow(part, 0.25f);
+    size_t dot, caption;  // the skin's pointer has these two the other way round
+    bool stays;
+  } labels[] = {{Screen6_Lungs, Screen6_LungsPointer, 0.25f, 3, 2, false},
+                {Screen7_Urinary, Screen7_UrinaryPointer, 0.15f, 3, 2, false},
+                {Screen8_Abdoman, Screen8AbdominalPointer, 0.15f, 3, 2, false},
+                {Screen9_Skin, Screen9_SkinPointer, 0.15f, 2, 3, true}};
+  for (const auto& l : labels) {
+    if (l.stays) {
+      l.part->image->color = Fade;
+      Show(l.part);
+      Tint(l.part, White, 0.25f);
+    } else {
+      SetScale(l.part, 0);
+      Show(l.part);
+      Grow(l.part, 0.25f);
+    }
     co_await Wait(0.5);
 
-    pointer->Child(1)->FindAnimatorInChildren()->SetEnabled(false);
-    SetScale(pointer->Child(0), {0, 1, 1});
-    SetScale(pointer->Child(1), 0);
-    SetScale(pointer->Child(3), 0);
-    pointer->Child(2)->caption->color = Fade;
-    Show(pointer);
-    Grow(pointer->Child(3), 0.15f);
+    Element* ring = l.pointer->Child(1);
+    ring->FindAnimatorInChildren()->SetEnabled(false);
+    SetScale(l.pointer->Child(0), {0, 1, 1});
+    SetScale(ring, 0);
+    SetScale(l.pointer->Child(l.dot), 0);
+    l.pointer->Child(l.caption)->caption->color = Fade;
+    Show(l.pointer);
+    Grow(l.pointer->Child(l.dot), 0.15f);
     co_await Wait(0.15);
 
-    Grow(pointer->Child(0), 0.15f);
+    Grow(l.pointer->Child(0), 0.15f);
     co_await Wait(0.15);
 
-    Grow(pointer->Child(1), 0.15f);
+    Grow(ring, 0.15f);
     SM->PlayPopup();
     co_await Wait(0.15);
 
-    TintCaption(pointer->Child(2), White, captionTime);
-    pointer->Child(1)->FindAnimatorInChildren()->SetEnabled(true);
+    TintCaption(l.pointer->Child(l.caption), White, l.captionTime);
+    ring->FindAnimatorInChildren()->SetEnabled(true);
+    if (l.stays) break;
     co_await Wait(1);
 
-    SetScale(pointer->Child(3), 0);
-    SetScale(pointer->Child(0), {0, 1, 1});
-    Shrink(part, 0.15f);
+    SetScale(l.pointer->Child(l.dot), 0);
+    SetScale(l.pointer->Child(0), {0, 1, 1});
+    Shrink(l.part, 0.15f);
     co_await Wait(0.75);
   }
 
-  // Screen 9: the skin stays, with its label.
-  Screen9_Skin->image->color = Fade;
-  Show(Screen9_Skin);
-  Tint(Screen9_Skin, White, 0.25f);
-  co_await Wait(0.5);
-
-  Element* label = Screen9_SkinPointer;
-  label->Child(1)->FindAnimatorInChildren()->SetEnabled(false);
-  SetScale(label->Child(2), 0);
-  SetScale(label->Child(0), {0, 1, 1});
-  SetScale(label->Child(1), 0);
-  label->Child(3)->caption->color = Fade;
-  Show(label);
-  Grow(label->Child(2), 0.15f);
-  co_await Wait(0.15);
-
-  Grow(label->Child(0), 0.15f);
-  co_await Wait(0.15);
-
-  Grow(label->Child(1), 0.15f);
-  SM->PlayPopup();
-  co_await Wait(0.15);
-
-  TintCaption(label->Child(3), White, 0.15f);
-  label->Child(1)->FindAnimatorInChildren()->SetEnabled(true);
   Enable(_NextButton);
   NextButtonFlasher();
   Set(_NextButton, "Next-to-10", &GameManager::NextTo10);
