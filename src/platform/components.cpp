@@ -8,13 +8,15 @@
 
 namespace ss {
 
-// ---- Button
+// ---- Controls
 
-void Button::SetInteractable(bool on) {
+void Control::SetInteractable(bool on) {
   if (interactable_ == on) return;
   interactable_ = on;
   element_.GetEngine().GetTrace().Interactable(element_.Name(), on);
 }
+
+// ---- Button
 
 void Button::AddListener(std::string label, std::function<void()> run) {
   element_.GetEngine().GetTrace().Listener(element_.Name(), "add", label);
@@ -43,11 +45,6 @@ void Button::Click() {
 
 // ---- Toggle
 
-void Toggle::SetInteractable(bool on) {
-  if (interactable_ == on) return;
-  interactable_ = on;
-  element_.GetEngine().GetTrace().Interactable(element_.Name(), on);
-}
 void Toggle::AddListener(std::string label, std::function<void(bool)> run) {
   element_.GetEngine().GetTrace().Listener(element_.Name(), "add", label);
   code_.emplace_back(std::move(label), std::move(run));
@@ -81,11 +78,6 @@ float Slider::Constrain(float v) const {
   v = std::fmax(min, std::fmin(max, v));
   if (wholeNumbers) v = std::round(v);
   return v;
-}
-void Slider::SetInteractable(bool on) {
-  if (interactable_ == on) return;
-  interactable_ = on;
-  element_.GetEngine().GetTrace().Interactable(element_.Name(), on);
 }
 void Slider::AddListener(std::string label, std::function<void(float)> run) {
   element_.GetEngine().GetTrace().Listener(element_.Name(), "add", label);

@@ -66,12 +66,26 @@ struct CodeListener {
   std::function<void()> run;
 };
 
-class Button {
+// What buttons, toggles and sliders share: their element and the interactable flag, whose
+// changes are traced.
+class Control {
  public:
-  explicit Button(Element& el) : element_(el) {}
+  explicit Control(Element& el) : element_(el) {}
+  Element& Owner() const { return element_; }
   bool Interactable() const { return interactable_; }
   void SetInteractable(bool on);
   void SetInteractableQuiet(bool on) { interactable_ = on; }  // while loading
+
+ protected:
+  Element& element_;
+
+ private:
+  bool interactable_ = true;
+};
+
+class Button : public Control {
+ public:
+  using Control::Control;
   // Adds a listener after the existing ones.
   void AddListener(std::string label, std::function<void()> run);
   // Removes every listener that code added; those bound in the scene stay.
@@ -84,21 +98,16 @@ class Button {
   void Click();
 
  private:
-  Element& element_;
-  bool interactable_ = true;
   std::vector<SceneBinding> scene_;
   std::vector<CodeListener> code_;
 };
 
-class Toggle {
+class Toggle : public Control {
  public:
-  explicit Toggle(Element& el) : element_(el) {}
+  using Control::Control;
   bool IsOn() const { return on_; }
   void SetIsOn(bool on);  // notifies on a change
   void SetIsOnWithoutNotify(bool on);
-  bool Interactable() const { return interactable_; }
-  void SetInteractable(bool on);
-  void SetInteractableQuiet(bool on) { interactable_ = on; }
   void AddListener(std::string label, std::function<void(bool)> run);
   void RemoveAllListeners() { code_.clear(); }
   std::vector<SceneBinding>& SceneListeners() { return scene_; }
@@ -107,25 +116,20 @@ class Toggle {
  private:
   void Apply();
   void Notify();
-  Element& element_;
   bool on_ = false;
-  bool interactable_ = true;
   std::vector<SceneBinding> scene_;
   std::vector<std::pair<std::string, std::function<void(bool)>>> code_;
 };
 
-class Slider {
+class Slider : public Control {
  public:
-  explicit Slider(Element& el) : element_(el) {}
+  using Control::Control;
   float Value() const { return value_; }
   // Clamps (and rounds, for whole numbers); fires value-changed when the value changes.
   void SetValue(float v);
   void SetValueWithoutNotify(float v);
   float Normalized() const { return max > min ? (value_ - min) / (max - min) : 0; }
   void SetNormalized(float t) { SetValue(min + Clamp01(t) * (max - min)); }
-  bool Interactable() const { return interactable_; }
-  void SetInteractable(bool on);
-  void SetInteractableQuiet(bool on) { interactable_ = on; }
   void AddListener(std::string label, std::function<void(float)> run);
   void RemoveAllListeners() { code_.clear(); }
   std::vector<SceneBinding>& SceneListeners() { return scene_; }
@@ -138,9 +142,7 @@ class Slider {
 
  private:
   float Constrain(float v) const;
-  Element& element_;
   float value_ = 0;
-  bool interactable_ = true;
   std::vector<SceneBinding> scene_;
   std::vector<std::pair<std::string, std::function<void(float)>>> code_;
 };
@@ -176,6 +178,7 @@ class SoundSource {
   bool Playing() const { return playing_; }
   bool Paused() const { return paused_; }
   bool Muted() const { return muted_; }
+  Element& Owner() const { return element_; }
   int id = -1;    // the audio backend's source id
   int clip = -1;  // index into the scene's sound table
   bool loop = false;

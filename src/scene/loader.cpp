@@ -810,27 +810,28 @@ class Loader {
         return true;
     }
   }
+  // The component a field kind refers to: "has no caption".
   static const char* ComponentName(FieldKind k) {
     switch (k) {
       case FieldKind::Image:
       case FieldKind::ImageList:
-        return "an image";
+        return "image";
       case FieldKind::Caption:
       case FieldKind::CaptionList:
-        return "a caption";
+        return "caption";
       case FieldKind::Button:
-        return "a button";
+        return "button";
       case FieldKind::Slider:
-        return "a slider";
+        return "slider";
       case FieldKind::Toggle:
-        return "a toggle";
+        return "toggle";
       case FieldKind::Animator:
       case FieldKind::AnimatorList:
-        return "an animator";
+        return "animator";
       case FieldKind::Sound:
-        return "a sound source";
+        return "sound source";
       default:
-        return "the right component";
+        return "component the field needs";
     }
   }
   static void Store(FieldKind k, void* m, Element* e) {
@@ -909,9 +910,7 @@ class Loader {
       }
       if (!HasComponent(*e, f.kind)) {
         Problem(LoadError::WrongComponent, file, where,
-                fname + ": element '" + target + "' has no " +
-                    std::string(ComponentName(f.kind))
-                        .substr(std::string(ComponentName(f.kind)).find(' ') + 1));
+                fname + ": element '" + target + "' has no " + ComponentName(f.kind));
         return;
       }
       if (!Needs(f, *e, file, where)) return;
@@ -934,9 +933,7 @@ class Loader {
         }
         if (!HasComponent(*e, f.kind)) {
           Problem(LoadError::WrongComponent, file, where,
-                  fname + ": element '" + e->Name() + "' has no " +
-                      std::string(ComponentName(f.kind))
-                          .substr(std::string(ComponentName(f.kind)).find(' ') + 1));
+                  fname + ": element '" + e->Name() + "' has no " + ComponentName(f.kind));
           continue;
         }
         if (Needs(f, *e, file, where)) Store(f.kind, m, e);
@@ -1141,6 +1138,15 @@ std::vector<LoadProblem> LoadScene(const std::string& path, Engine& engine,
   return Loader(engine, types, limits).Run(text, path, folder);
 }
 
+namespace {
+Element* OwnerOf(const Image& c) { return c.owner; }
+Element* OwnerOf(const Caption& c) { return c.owner; }
+template <class T>
+Element* OwnerOf(const T& c) {
+  return &c.Owner();
+}
+}  // namespace
+
 Element* ResolveElementName(Engine& engine, const std::string& name) {
   if (Element* e = engine.Find(name)) return e;
   std::string field = name;
@@ -1156,16 +1162,7 @@ Element* ResolveElementName(Engine& engine, const std::string& name) {
       const FieldDesc* f = b->Type().Field(field);
       if (!f) continue;
       void* m = f->access(*b);
-      auto fromComponent = [&](auto* c) -> Element* {
-        if (!c) return nullptr;
-        for (auto& cand : engine.Elements())
-          if (cand->image.get() == (void*)c || cand->caption.get() == (void*)c ||
-              cand->button.get() == (void*)c || cand->slider.get() == (void*)c ||
-              cand->toggle.get() == (void*)c || cand->animator.get() == (void*)c ||
-              cand->sound.get() == (void*)c)
-            return cand.get();
-        return nullptr;
-      };
+      auto fromComponent = [](auto* c) -> Element* { return c ? OwnerOf(*c) : nullptr; };
       if (index < 0) {
         switch (f->kind) {
           case FieldKind::Element:
