@@ -12,10 +12,10 @@ constexpr Color kClear{0, 0, 0, 0};
 Routine GameManager::StartGame() {
   SM->PauseUnPauseSound(false);
   Show(StartScreen);
-  Bg_startScreen->color = kClear;
+  SetColor(Bg_startScreen->owner, kClear);
   for (Element* text : {WelcomeText_P1, WelcomeText_P2, WelcomeText_P3})
-    text->caption->color = Fade;
-  for (Element* button : {StartBtn, AboutBtn, ExitBtn}) button->image->color = Fade;
+    SetTextColor(text, Fade);
+  for (Element* button : {StartBtn, AboutBtn, ExitBtn}) SetColor(button, Fade);
   co_await Wait(3);
 
   SM->StopSirene();
@@ -35,7 +35,7 @@ void GameManager::StartButtonClick() {
   Set(_NextButton, "Start-Next", &GameManager::StartNext);
   Hide(NextButton);
   Hide(BackButton);
-  MainBg->image->color = kClear;
+  SetColor(MainBg, kClear);
   Show(MainBg);
   Tint(MainBg, kWhite, 0.5f);
   StartRoutine("_StartButtonClick", _StartButtonClick(true));
@@ -54,7 +54,7 @@ void GameManager::Screen3Next() {
 }
 
 Routine GameManager::_StartButtonClick(bool isStart) {
-  for (Element* line : {Screen3_P1_L1, Screen3_P1_L2, Screen3_P1_L3}) line->caption->color = White;
+  for (Element* line : {Screen3_P1_L1, Screen3_P1_L2, Screen3_P1_L3}) SetTextColor(line, White);
   Disable(_NextButton);
   if (isStart) co_await Wait(0.25);
 

@@ -38,7 +38,7 @@ Routine GameManager::_Screen14_Open(bool tryingAgain) {
   const OptionQuiz q = Quiz15();
   SetScale(Screen15_Character, 0);
   SetScale(Screen15_QuizBanner, {0, 1, 1});
-  Screen15_Question->caption->color = Fade;
+  SetTextColor(Screen15_Question, Fade);
   PrepareOptions(q);
   SetScale(SubmitBtn, 0);
   Hide(NextButton);

@@ -45,7 +45,7 @@ void GameManager::PrepareOptions(const OptionQuiz& q) {
     Hide(option);
   }
   for (Caption* c : q.captions) {
-    c->color = Fade;
+    SetTextColor(c->owner, Fade);
     Hide(c->owner);
   }
 }
