@@ -1,5 +1,6 @@
 // The title screen, Start, and screen 3: three caption lines and a closing picture that slide in
-// one after the other, optionally after a character.
+// one after the other, optionally after a character. The lines stay at full strength while the
+// screen is on: dimmed, the earlier ones were too faint to read again.
 #include "frame/game_manager.hpp"
 
 namespace ss {
@@ -80,15 +81,12 @@ Routine GameManager::_StartButtonClick(bool isStart) {
     co_await Wait(3);
   }
 
-  TintCaption(Screen3_P1_L1, Opaque, 1);
   MoveX(Screen3_P1_L2, 0, 0.5f);
   co_await Wait(3.5);
 
-  TintCaption(Screen3_P1_L2, Opaque, 1);
   MoveX(Screen3_P1_L3, 0, 0.5f);
   co_await Wait(3);
 
-  TintCaption(Screen3_P1_L3, Opaque, 1);
   MoveX(Screen3_P2, 0, 0.5f);
   co_await Wait(1);
 
