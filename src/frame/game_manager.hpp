@@ -166,6 +166,9 @@ class GameManager : public Behaviour {
   void WrongBannerArrives();        // the first wrong answer: banner, sad face, sound
   void SecondWrongBannerArrives();  // the second wrong answer
   void ClearFirstWrongOffer();      // the offer's banner, panel and Try again button go
+  void DisarmSubmit();
+  void EndFirstWrongOffer(int quiz);
+  void HoldNextUntilTheReveal();
   // Starts an outcome routine and keeps its handle, so that leaving the quiz stops it.
   RoutineHandle StartOutcome(int quiz, const char* name, Routine r);
   void StopOutcomes(int quiz);
@@ -186,7 +189,6 @@ class GameManager : public Behaviour {
   void Answer15(int answer);
   void BackTo10();
   void LeaveTo19();
-  void EndOfReveal15();
   void SeeAnswer15();
   void TryAgain15();
 

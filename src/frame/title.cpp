@@ -14,8 +14,7 @@ Routine GameManager::StartGame() {
   SM->PauseUnPauseSound(false);
   Show(StartScreen);
   SetColor(Bg_startScreen->owner, kClear);
-  for (Element* text : {WelcomeText_P1, WelcomeText_P2, WelcomeText_P3})
-    SetTextColor(text, Fade);
+  for (Element* text : {WelcomeText_P1, WelcomeText_P2, WelcomeText_P3}) SetTextColor(text, Fade);
   for (Element* button : {StartBtn, AboutBtn, ExitBtn}) SetColor(button, Fade);
   co_await Wait(3);
 

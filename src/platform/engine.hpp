@@ -165,7 +165,7 @@ class Engine : private RoutineObserver {
   double unscaledTime_ = 0, scaledTime_ = 0;
   float dt_ = 0, unscaledDt_ = 0, timeScale_ = 1;
 
-  Element* pressed_ = nullptr;  // the control a pointer went down on
+  Element* pressed_ = nullptr;    // the control a pointer went down on
   Element* lastPress_ = nullptr;  // the control pressed last, and when (unscaled seconds)
   double lastPressTime_ = -1e9;
   bool dragging_ = false;

@@ -424,7 +424,8 @@ class Loader {
       else if (Vec(j["hitSlop"], m, 0) && m.x >= 0 && m.y >= 0)
         e.hitSlop = {m.x, m.y};
       else
-        Bad(file, name, "hitSlop", "design pixels beyond each side: a number or [x, y], not negative");
+        Bad(file, name, "hitSlop",
+            "design pixels beyond each side: a number or [x, y], not negative");
     }
     if (j.contains("image")) ImageDef(j["image"], e, file);
     if (j.contains("caption")) CaptionDef(j["caption"], e, file);
@@ -1126,9 +1127,9 @@ class Loader {
         }
         // The look of every control that is not interactable, unless it has its own.
         for (auto& e : engine_.Elements())
-          for (Control* c : {static_cast<Control*>(e->button.get()),
-                             static_cast<Control*>(e->toggle.get()),
-                             static_cast<Control*>(e->slider.get())})
+          for (Control* c :
+               {static_cast<Control*>(e->button.get()), static_cast<Control*>(e->toggle.get()),
+                static_cast<Control*>(e->slider.get())})
             if (c && !c->ownDisabledTint) c->disabledTint = tint;
       } else if (v.is_object()) {
         for (auto jt = v.begin(); jt != v.end(); ++jt)

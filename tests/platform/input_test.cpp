@@ -185,9 +185,9 @@ TEST_F(InputTest, ASecondTapOnTheSameControlWithinThreeTenthsOfASecondIsTheSameT
     int framesBefore;  // frames between the first tap's frame and the second tap's
     Vec2 second;
     std::vector<std::string> expected;
-  } cases[] = {{5, {0, -400}, {"Next"}},          // 0.1 s
-               {14, {0, -400}, {"Next"}},         // 0.25 s
-               {23, {0, -400}, {"Next", "Next"}}, // 0.4 s
+  } cases[] = {{5, {0, -400}, {"Next"}},           // 0.1 s
+               {14, {0, -400}, {"Next"}},          // 0.25 s
+               {23, {0, -400}, {"Next", "Next"}},  // 0.4 s
                {5, {-600, -400}, {"Next", "Back"}}};
   for (const Case& c : cases) {
     log.clear();
@@ -213,9 +213,8 @@ TEST_F(InputTest, HitSlopWidensTheTapAreaOfControlsOnly) {
   struct Case {
     Vec2 at;
     const char* hit;
-  } cases[] = {{{69, 0}, "Next"},   {{71, 0}, nullptr},   {{0, 69}, "Next"},
-               {{0, -69}, "Next"},  {{0, 71}, nullptr},   {{600, 0}, "Overlay"},
-               {{655, 0}, nullptr}};
+  } cases[] = {{{69, 0}, "Next"},  {{71, 0}, nullptr},    {{0, 69}, "Next"},  {{0, -69}, "Next"},
+               {{0, 71}, nullptr}, {{600, 0}, "Overlay"}, {{655, 0}, nullptr}};
   for (const Case& c : cases) {
     Element* hit = w.engine.HitTest(c.at);
     EXPECT_EQ(hit ? hit->Name() : "nothing", c.hit ? c.hit : "nothing") << c.at.x << ", " << c.at.y;

@@ -176,19 +176,63 @@ TEST(Tween, SettingAPropertyAtOnceEndsItsRunningTweensOnly) {
     std::function<void()> start, set;
     std::function<bool()> held;
   } cases[] = {
-      {"place after a move", [&] { t.Move(e, {400, 0, 0}, 1); },
-       [&] { Place(e, {0, 0, 0}); }, [&] { return e.position == Vec3{0, 0, 0}; }},
+      {"place after a move",
+       [&] {
+         t.Move(e, {400, 0, 0}, 1);
+       },
+       [&] {
+         Place(e, {0, 0, 0});
+       },
+       [&] {
+         return e.position == Vec3{0, 0, 0};
+       }},
       {"place after a move of x", [&] { t.MoveX(e, 400, 1); },
-       [&] { Place(e, {0, 10, 0}); }, [&] { return e.position == Vec3{0, 10, 0}; }},
-      {"place after a shake", [&] { t.Shake(e, TweenProp::ShakePosition, 1, {{30, 30, 0}}); },
-       [&] { Place(e, {5, 5, 0}); }, [&] { return e.position == Vec3{5, 5, 0}; }},
-      {"scale after a grow", [&] { t.Scale(e, {1, 1, 1}, 1); },
-       [&] { SetScale(e, {0, 0, 0}); }, [&] { return e.scale == Vec3{0, 0, 0}; }},
-      {"colour after a tint", [&] { t.ImageColor(e, {1, 1, 1, 1}, 1); },
-       [&] { SetImageColor(e, {0, 0, 0, 0}); }, [&] { return e.image->color == Color{0, 0, 0, 0}; }},
-      {"caption colour after a tint", [&] { t.CaptionColor(e, {1, 1, 1, 1}, 1); },
-       [&] { SetCaptionColor(e, {0, 0, 0, 0}); },
-       [&] { return e.caption->color == Color{0, 0, 0, 0}; }},
+       [&] {
+         Place(e, {0, 10, 0});
+       },
+       [&] {
+         return e.position == Vec3{0, 10, 0};
+       }},
+      {"place after a shake",
+       [&] {
+         t.Shake(e, TweenProp::ShakePosition, 1, {{30, 30, 0}});
+       },
+       [&] {
+         Place(e, {5, 5, 0});
+       },
+       [&] {
+         return e.position == Vec3{5, 5, 0};
+       }},
+      {"scale after a grow",
+       [&] {
+         t.Scale(e, {1, 1, 1}, 1);
+       },
+       [&] {
+         SetScale(e, {0, 0, 0});
+       },
+       [&] {
+         return e.scale == Vec3{0, 0, 0};
+       }},
+      {"colour after a tint",
+       [&] {
+         t.ImageColor(e, {1, 1, 1, 1}, 1);
+       },
+       [&] {
+         SetImageColor(e, {0, 0, 0, 0});
+       },
+       [&] {
+         return e.image->color == Color{0, 0, 0, 0};
+       }},
+      {"caption colour after a tint",
+       [&] {
+         t.CaptionColor(e, {1, 1, 1, 1}, 1);
+       },
+       [&] {
+         SetCaptionColor(e, {0, 0, 0, 0});
+       },
+       [&] {
+         return e.caption->color == Color{0, 0, 0, 0};
+       }},
       {"fill after a fill", [&] { t.Fill(e, 1, 1); }, [&] { SetFill(e, 0); },
        [&] { return e.image->fillAmount == 0; }},
   };

@@ -190,8 +190,8 @@ TEST_F(LoaderTest, EachProblemIsOneLineNamingFileAndElementAndNothingStaysLoaded
        LoadError::UnknownElement, "settings", "Ghost"},
       {"default button without a button", Scene(g, "", R"("defaultButtons": ["B"])"),
        LoadError::WrongComponent, "settings", "'B' has no button"},
-      {"default buttons not a list", Scene(g, "", R"("defaultButtons": "A")"),
-       LoadError::BadValue, "settings", "defaultButtons"},
+      {"default buttons not a list", Scene(g, "", R"("defaultButtons": "A")"), LoadError::BadValue,
+       "settings", "defaultButtons"},
       {"key that cannot be bound", Scene(g, "", R"("keys": {"Return": ["A"]})"),
        LoadError::BadValue, "settings", "Return"},
       {"key bound to nothing", Scene(g, "", R"("keys": {"Escape": ["Ghost"]})"),
@@ -234,7 +234,7 @@ TEST_F(LoaderTest, SettingsAndControlLooksReachTheEngine) {
   Element *c = engine.Find("C"), *d = engine.Find("D"), *a = engine.Find("A");
   EXPECT_EQ(c->hitSlop, (Vec2{30, 45}));
   EXPECT_EQ(d->hitSlop, (Vec2{12, 12}));
-  EXPECT_EQ(c->button->disabledTint, (Color{0.1f, 0.2f, 0.3f, 1}));  // its own
+  EXPECT_EQ(c->button->disabledTint, (Color{0.1f, 0.2f, 0.3f, 1}));     // its own
   EXPECT_EQ(d->button->disabledTint, (Color{0.5f, 0.5f, 0.5f, 0.6f}));  // the scene's default
   EXPECT_EQ(a->button->disabledTint, (Color{0.5f, 0.5f, 0.5f, 0.6f}));
   EXPECT_EQ(engine.defaultButtons, (std::vector<Element*>{c, a}));
