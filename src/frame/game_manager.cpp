@@ -9,7 +9,14 @@ template <FieldKind K>
 FieldDesc MakeField(const char* name, void* (*access)(Behaviour&), uint8_t needs, bool optional,
                     int group) {
   FieldDesc f{name, K, access, optional};
-  f.needs = needs;
+  constexpr bool kList = K == FieldKind::ElementList || K == FieldKind::PointList ||
+                         K == FieldKind::ImageList || K == FieldKind::CaptionList ||
+                         K == FieldKind::AnimatorList || K == FieldKind::ColorList ||
+                         K == FieldKind::Vec3List;
+  if constexpr (kList)
+    f.minCount = needs;  // a list's column is the fewest entries the story reads
+  else
+    f.needs = needs;
   f.group = group;
   if constexpr (K == FieldKind::Behaviour) {
     f.assignBehaviour = [](void* m, Behaviour* c) {

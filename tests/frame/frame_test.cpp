@@ -169,15 +169,29 @@ TEST(Sounds, ToggleMutesAndUnmutesAllNineInOrderAndTheyPlayOnSilently) {
   EXPECT_TRUE(s.sm->SoundOn);
 }
 
-TEST(SceneCheck, AStoryWithoutAnElementTheControllerNeedsFailsToLoadNamingTheField) {
-  StoryVariant broken("nolungs", "scenes/screens04_13.json", "\"name\": \"Screen6_Lungs\"",
-                      "\"name\": \"Screen6_Lung\"");
-  ASSERT_TRUE(broken.Found());
-  Engine engine;
-  const auto problems = LoadScene(broken.Path(), engine, StoryTypes());
-  ASSERT_EQ(problems.size(), 1u);
-  EXPECT_NE(problems[0].Line().find("field 'Screen6_Lungs'"), std::string::npos)
-      << problems[0].Line();
+// A story the controller cannot play fails to load with one line naming the field, instead of
+// failing later when the screen plays.
+TEST(SceneCheck, AStoryMissingWhatTheControllerNeedsFailsToLoadNamingTheField) {
+  struct Case {
+    const char* tag;
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* mentions;
+  } cases[] = {
+      {"nolungs", "scenes/screens04_13.json", "\"name\": \"Screen6_Lungs\"",
+       "\"name\": \"Screen6_Lung\"", "field 'Screen6_Lungs'"},
+      {"twooptions", "scenes/managers.json", "\"Screen15_Option1\",", "",
+       "field 'Screen15_Options' has 2 entries"},
+  };
+  for (const Case& c : cases) {
+    StoryVariant broken(c.tag, c.file, c.from, c.to);
+    ASSERT_TRUE(broken.Found()) << c.tag;
+    Engine engine;
+    const auto problems = LoadScene(broken.Path(), engine, StoryTypes());
+    ASSERT_EQ(problems.size(), 1u) << c.tag;
+    EXPECT_NE(problems[0].Line().find(c.mentions), std::string::npos) << problems[0].Line();
+  }
 }
 
 TEST(Robustness, RandomTapsAtAnyMomentNeverCrashAndNeverLeaveTheBarDead) {
