@@ -90,6 +90,10 @@ class GameManager : public Behaviour {
   void Screen14_Open(bool tryingAgain);
   void Screen19_Open();
   void Screen24_open();
+  void Screen30_Open();
+  void Screen33_Open(bool tryingAgain);
+  void Screen51_Open(bool tryingAgain);
+  void Screen35_Open();
 
   // ---- quiz options, bound in the scene with each option's index
   void SelectScreen15_Options(int Answer);
@@ -97,6 +101,10 @@ class GameManager : public Behaviour {
   void Screen15_Answer(int Answer);
   void Screen19_OptionSelect(int Answer);
   void Unselect19_Options();
+  void Screen33_OptionSelect(int Answer);
+  void Unselect33_Options();
+  void Screen51_OptionSelect(int Answer);
+  void Unselect51_Options();
 
  private:
   // start-up
