@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/session.hpp"
 #include "frame/game_manager.hpp"
 #include "scene/loader.hpp"
+#include "session/session.hpp"
 
 namespace ss::test {
 

@@ -1,7 +1,7 @@
 // Every behaviour type a scene may attach.
-#include "app/session.hpp"
 #include "frame/game_manager.hpp"
 #include "quiz/score_manager.hpp"
+#include "session/session.hpp"
 #include "sound/sounds_manager.hpp"
 #include "widgets/button_punch.hpp"
 #include "widgets/cam_sizer.hpp"
