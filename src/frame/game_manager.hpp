@@ -110,9 +110,12 @@ class GameManager : public Behaviour {
   static void Show(Element* e) { e->SetActive(true); }
   static void Hide(Element* e) { e->SetActive(false); }
   static void HideChildren(Element* e);
-  static void Place(Element* e, Vec3 p) { e->position = p; }
-  static void SetScale(Element* e, float s) { e->scale = {s, s, s}; }
-  static void SetScale(Element* e, Vec3 s) { e->scale = s; }
+  // Setting a property at once ends any tween of it still running on that element.
+  static void Place(Element* e, Vec3 p) { ss::Place(*e, p); }
+  static void SetScale(Element* e, float s) { ss::SetScale(*e, {s, s, s}); }
+  static void SetScale(Element* e, Vec3 s) { ss::SetScale(*e, s); }
+  static void SetColor(Element* e, Color c) { SetImageColor(*e, c); }
+  static void SetTextColor(Element* e, Color c) { SetCaptionColor(*e, c); }
   void Move(Element* e, Vec3 to, float d) { GetEngine().Tweens().Move(*e, to, d); }
   void MoveX(Element* e, float x, float d) { GetEngine().Tweens().MoveX(*e, x, d); }
   void ScaleTo(Element* e, Vec3 s, float d) { GetEngine().Tweens().Scale(*e, s, d); }
@@ -163,6 +166,9 @@ class GameManager : public Behaviour {
   void WrongBannerArrives();        // the first wrong answer: banner, sad face, sound
   void SecondWrongBannerArrives();  // the second wrong answer
   void ClearFirstWrongOffer();      // the offer's banner, panel and Try again button go
+  void DisarmSubmit();
+  void EndFirstWrongOffer(int quiz);
+  void HoldNextUntilTheReveal();
   // Starts an outcome routine and keeps its handle, so that leaving the quiz stops it.
   RoutineHandle StartOutcome(int quiz, const char* name, Routine r);
   void StopOutcomes(int quiz);
@@ -183,7 +189,6 @@ class GameManager : public Behaviour {
   void Answer15(int answer);
   void BackTo10();
   void LeaveTo19();
-  void EndOfReveal15();
   void SeeAnswer15();
   void TryAgain15();
 

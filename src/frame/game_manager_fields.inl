@@ -41,6 +41,7 @@ SS_GM(3, Element, PauseOverlay, 0, false)
 SS_GM(4, Color, Fade, 0, false)
 SS_GM(4, Color, Opaque, 0, false)
 SS_GM(4, Color, White, 0, false)
+SS_GM(4, Color, Chosen, 0, false)  // the chosen quiz option's tint: it looks chosen, still or not
 
 // 5. Screen 3
 SS_GM(5, Element, Screen3_Parent, 0, false)

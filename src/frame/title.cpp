@@ -1,5 +1,6 @@
 // The title screen, Start, and screen 3: three caption lines and a closing picture that slide in
-// one after the other, optionally after a character.
+// one after the other, optionally after a character. The lines stay at full strength while the
+// screen is on: dimmed, the earlier ones were too faint to read again.
 #include "frame/game_manager.hpp"
 
 namespace ss {
@@ -12,10 +13,9 @@ constexpr Color kClear{0, 0, 0, 0};
 Routine GameManager::StartGame() {
   SM->PauseUnPauseSound(false);
   Show(StartScreen);
-  Bg_startScreen->color = kClear;
-  for (Element* text : {WelcomeText_P1, WelcomeText_P2, WelcomeText_P3})
-    text->caption->color = Fade;
-  for (Element* button : {StartBtn, AboutBtn, ExitBtn}) button->image->color = Fade;
+  SetColor(Bg_startScreen->owner, kClear);
+  for (Element* text : {WelcomeText_P1, WelcomeText_P2, WelcomeText_P3}) SetTextColor(text, Fade);
+  for (Element* button : {StartBtn, AboutBtn, ExitBtn}) SetColor(button, Fade);
   co_await Wait(3);
 
   SM->StopSirene();
@@ -35,7 +35,7 @@ void GameManager::StartButtonClick() {
   Set(_NextButton, "Start-Next", &GameManager::StartNext);
   Hide(NextButton);
   Hide(BackButton);
-  MainBg->image->color = kClear;
+  SetColor(MainBg, kClear);
   Show(MainBg);
   Tint(MainBg, kWhite, 0.5f);
   StartRoutine("_StartButtonClick", _StartButtonClick(true));
@@ -54,7 +54,7 @@ void GameManager::Screen3Next() {
 }
 
 Routine GameManager::_StartButtonClick(bool isStart) {
-  for (Element* line : {Screen3_P1_L1, Screen3_P1_L2, Screen3_P1_L3}) line->caption->color = White;
+  for (Element* line : {Screen3_P1_L1, Screen3_P1_L2, Screen3_P1_L3}) SetTextColor(line, White);
   Disable(_NextButton);
   if (isStart) co_await Wait(0.25);
 
@@ -80,15 +80,12 @@ Routine GameManager::_StartButtonClick(bool isStart) {
     co_await Wait(3);
   }
 
-  TintCaption(Screen3_P1_L1, Opaque, 1);
   MoveX(Screen3_P1_L2, 0, 0.5f);
   co_await Wait(3.5);
 
-  TintCaption(Screen3_P1_L2, Opaque, 1);
   MoveX(Screen3_P1_L3, 0, 0.5f);
   co_await Wait(3);
 
-  TintCaption(Screen3_P1_L3, Opaque, 1);
   MoveX(Screen3_P2, 0, 0.5f);
   co_await Wait(1);
 

@@ -67,7 +67,8 @@ struct CodeListener {
 };
 
 // What buttons, toggles and sliders share: their element and the interactable flag, whose
-// changes are traced.
+// changes are traced. A control that is not interactable looks it: its pictures and captions
+// are drawn tinted by `disabledTint` (the scene's, or the scene-wide default).
 class Control {
  public:
   explicit Control(Element& el) : element_(el) {}
@@ -75,6 +76,8 @@ class Control {
   bool Interactable() const { return interactable_; }
   void SetInteractable(bool on);
   void SetInteractableQuiet(bool on) { interactable_ = on; }  // while loading
+  Color disabledTint{1, 1, 1, 1};
+  bool ownDisabledTint = false;  // set on the control itself, not from the scene's default
 
  protected:
   Element& element_;

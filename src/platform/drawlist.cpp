@@ -67,46 +67,56 @@ struct Builder {
     }
   }
 
-  void Image(const Element& e, const Affine& m) {
+  void Image(const Element& e, const Affine& m, Color tint) {
     const ss::Image& img = *e.image;
     const Vec2 size = e.size.x > 0 || e.size.y > 0 ? e.size : img.nativeSize;
-    if (img.color.a <= 0 || size.x <= 0 || size.y <= 0) return;
+    const Color color = img.color * tint;
+    if (color.a <= 0 || size.x <= 0 || size.y <= 0) return;
     const uint32_t first = static_cast<uint32_t>(out.indices.size());
     const float hw = size.x * 0.5f, hh = size.y * 0.5f;
     const float f = Clamp01(img.fillAmount);
     switch (img.fill) {
       case FillMethod::None:
-        Quad(m, {-hw, -hh}, {hw, hh}, size, img.color);
+        Quad(m, {-hw, -hh}, {hw, hh}, size, color);
         break;
       case FillMethod::Horizontal:
-        if (f > 0) Quad(m, {-hw, -hh}, {-hw + size.x * f, hh}, size, img.color);
+        if (f > 0) Quad(m, {-hw, -hh}, {-hw + size.x * f, hh}, size, color);
         break;
       case FillMethod::Vertical:
-        if (f > 0) Quad(m, {-hw, -hh}, {hw, -hh + size.y * f}, size, img.color);
+        if (f > 0) Quad(m, {-hw, -hh}, {hw, -hh + size.y * f}, size, color);
         break;
       case FillMethod::Radial360:
-        if (f > 0) Radial(m, size, f, img.color);
+        if (f > 0) Radial(m, size, f, color);
         break;
     }
     Triangles(img.sprite, first);
   }
 
-  void Text(const Element& e, const Affine& m) {
+  void Text(const Element& e, const Affine& m, Color tint) {
     const ss::Caption& cap = *e.caption;
-    const Color c{cap.ink.r * cap.color.r, cap.ink.g * cap.color.g, cap.ink.b * cap.color.b,
-                  cap.ink.a * cap.color.a};
+    const Color c = cap.ink * cap.color * tint;
     if (cap.text.empty() || c.a <= 0) return;
     out.texts.push_back({cap.text, m, e.size, c, cap.fontSize, cap.align, cap.bold});
     out.commands.push_back(
         {DrawCommand::Kind::Text, -1, 0, 0, static_cast<uint32_t>(out.texts.size() - 1)});
   }
 
-  void Walk(const Element& e, const Affine& parent) {
+  // A control that is not interactable tints itself and everything drawn inside it.
+  static Color DisabledTint(const Element& e) {
+    const Control* c = e.button   ? static_cast<const Control*>(e.button.get())
+                       : e.toggle ? static_cast<const Control*>(e.toggle.get())
+                       : e.slider ? static_cast<const Control*>(e.slider.get())
+                                  : nullptr;
+    return c && !c->Interactable() ? c->disabledTint : Color{1, 1, 1, 1};
+  }
+
+  void Walk(const Element& e, const Affine& parent, Color tint) {
     if (!e.ActiveInHierarchy()) return;
     const Affine m = parent * Affine::Local(e.position, e.rotation.z, e.scale);
-    if (e.image) Image(e, m);
-    if (e.caption) Text(e, m);
-    for (const Element* c : e.Children()) Walk(*c, m);
+    tint = tint * DisabledTint(e);
+    if (e.image) Image(e, m, tint);
+    if (e.caption) Text(e, m, tint);
+    for (const Element* c : e.Children()) Walk(*c, m, tint);
   }
 };
 
@@ -114,7 +124,7 @@ struct Builder {
 
 void BuildDrawList(const Element& root, DrawList& out) {
   out.Clear();
-  Builder{out}.Walk(root, Affine{});
+  Builder{out}.Walk(root, Affine{}, Color{1, 1, 1, 1});
 }
 
 }  // namespace ss

@@ -46,6 +46,9 @@ class Element {
   Vec3 scale{1, 1, 1};
   Vec3 rotation;  // Euler degrees; only z turns a 2D picture
   Vec2 size;      // the element's rectangle, centred on its position
+  // Design pixels added to each side of the rectangle for taps, so a small control is still
+  // easy to hit with a finger. Drawing ignores it.
+  Vec2 hitSlop;
 
   std::unique_ptr<Image> image;
   std::unique_ptr<Caption> caption;

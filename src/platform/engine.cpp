@@ -72,7 +72,7 @@ void Engine::Clear() {
   pendingFirst_.clear();
   animators_.clear();
   input_.clear();
-  pressed_ = selected_ = nullptr;
+  pressed_ = selected_ = lastPress_ = nullptr;
   byName_.clear();
   elements_.clear();  // behaviours die with their elements
   elements_.push_back(std::make_unique<Element>(*this, ""));
@@ -135,6 +135,9 @@ void Engine::Step(double unscaledDt) {
   trace_.SetClock(frame_, unscaledTime_);
   scheduler_.BeginFrame(scaledTime_, frame_);
 
+  // First activations run before input, so that a tap in the very first frame finds the
+  // story's start-up done (its cached buttons, its homes) instead of half a controller.
+  FirstActivations();
   inputScratch_.clear();
   inputScratch_.swap(input_);
   for (const InputEvent& ev : inputScratch_) Deliver(ev);
@@ -145,7 +148,7 @@ void Engine::Step(double unscaledDt) {
   AdvanceAnimators(dt_);
 }
 
-void Engine::UpdateBehaviours() {
+void Engine::FirstActivations() {
   firstScratch_.clear();
   firstScratch_.swap(pendingFirst_);
   for (Behaviour* b : firstScratch_) {
@@ -157,6 +160,9 @@ void Engine::UpdateBehaviours() {
       pendingFirst_.push_back(b);  // waits for its element to be shown
     }
   }
+}
+
+void Engine::UpdateBehaviours() {
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
     if (b->firstActivated_ && b->enabled_ && b->GetElement().ActiveInHierarchy()) b->Update();
@@ -205,14 +211,21 @@ static bool TakesTaps(const Element& e) {
          (e.caption && e.caption->tapTarget);
 }
 
+// A control's tap area reaches `hitSlop` beyond its rectangle, so that a small picture is still
+// a finger-sized target; overlays and pictures take taps on their rectangle only.
+static bool InTapArea(const Element& e, Vec2 local) {
+  const bool control = e.button || e.toggle || e.slider;
+  const float hw = e.size.x * 0.5f + (control ? e.hitSlop.x : 0);
+  const float hh = e.size.y * 0.5f + (control ? e.hitSlop.y : 0);
+  return std::fabs(local.x) <= hw && std::fabs(local.y) <= hh;
+}
+
 static void HitWalk(const Element& e, const Affine& parent, Vec2 p, const Element*& best) {
   if (!e.ActiveInHierarchy()) return;
   const Affine m = parent * Affine::Local(e.position, e.rotation.z, e.scale);
   if (TakesTaps(e) && e.size.x > 0 && e.size.y > 0) {
     Vec2 local;
-    if (m.InverseApply(p, local) && std::fabs(local.x) <= e.size.x * 0.5f &&
-        std::fabs(local.y) <= e.size.y * 0.5f)
-      best = &e;  // later in draw order wins
+    if (m.InverseApply(p, local) && InTapArea(e, local)) best = &e;  // later in draw order wins
   }
   for (const Element* c : e.Children()) HitWalk(*c, m, p, best);
 }
@@ -273,6 +286,12 @@ void Engine::DragSlider(Element& e, Vec2 design) {
 }
 
 void Engine::Press(Element* e) {
+  // A second press of the same control within kDoubleTapWindow of the first is the same tap,
+  // as the phones' own double-tap suppression has it: an impatient double tap never runs a
+  // handler twice or skips past what the first one opened.
+  if (e == lastPress_ && unscaledTime_ - lastPressTime_ < kDoubleTapWindow - 1e-9) return;
+  lastPress_ = e;
+  lastPressTime_ = unscaledTime_;
   trace_.Click(e->Name());
   if (e->button) {
     SetSelected(e);

@@ -5,8 +5,8 @@
 // [SECTION] Input           pointer and key events, delivered at the start of the next frame
 // [SECTION] Application     screen size, full screen, camera size, URL opener, quit, reload, log
 //
-// One frame (Step), in order: advance the clock; deliver input (handlers run to their end);
-// first-activation callbacks, then per-frame updates; resume due routines; advance tweens;
+// One frame (Step), in order: advance the clock; first-activation callbacks; deliver input
+// (handlers run to their end); per-frame updates; resume due routines; advance tweens;
 // advance clips. Drawing is on demand (BuildDrawList) and changes nothing.
 #pragma once
 #include <cstdint>
@@ -45,6 +45,7 @@ struct SoundClip {
 class Engine : private RoutineObserver {
  public:
   static constexpr float kDesignWidth = 1920, kDesignHeight = 1080;
+  static constexpr double kDoubleTapWindow = 0.3;  // unscaled seconds
 
   Engine();
   ~Engine() override;
@@ -139,6 +140,7 @@ class Engine : private RoutineObserver {
   void Press(Element* hit);
   void DragSlider(Element& e, Vec2 design);
   void ActivateKey(Key k);
+  void FirstActivations();
   void UpdateBehaviours();
   void AdvanceAnimators(float dt);
   void CreateBehaviour(Behaviour& b);
@@ -163,7 +165,9 @@ class Engine : private RoutineObserver {
   double unscaledTime_ = 0, scaledTime_ = 0;
   float dt_ = 0, unscaledDt_ = 0, timeScale_ = 1;
 
-  Element* pressed_ = nullptr;  // the control a pointer went down on
+  Element* pressed_ = nullptr;    // the control a pointer went down on
+  Element* lastPress_ = nullptr;  // the control pressed last, and when (unscaled seconds)
+  double lastPressTime_ = -1e9;
   bool dragging_ = false;
   Element* selected_ = nullptr;
   bool quit_ = false, reload_ = false;

@@ -22,6 +22,9 @@ struct Vec3 {
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   friend bool operator==(const Color&, const Color&) = default;
+  friend Color operator*(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+  }
 };
 
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "element.hpp"
+#include "engine.hpp"
 
 namespace ss {
 
@@ -131,6 +132,30 @@ void TweenSystem::WriteShake(const Tween& t) {
     e.rotation = out;
 }
 
+static bool SameProperty(TweenProp running, TweenProp set) {
+  switch (set) {
+    case TweenProp::Move:
+      return running == TweenProp::Move || running == TweenProp::MoveX ||
+             running == TweenProp::ShakePosition;
+    case TweenProp::Scale:
+      return running == TweenProp::Scale || running == TweenProp::ShakeScale;
+    default:
+      return running == set;
+  }
+}
+
+void TweenSystem::End(const Element& e, TweenProp prop) {
+  bool any = false;
+  for (Tween& t : tweens_)
+    if (t.target == &e && SameProperty(t.prop, prop)) {
+      t.target = nullptr;
+      any = true;
+    }
+  if (!any) return;
+  std::erase_if(tweens_, [](const Tween& t) { return t.target == nullptr; });
+  CompactOffsets();
+}
+
 void TweenSystem::Advance(float dt) {
   bool anyDone = false;
   for (Tween& t : tweens_) {
@@ -156,6 +181,30 @@ void TweenSystem::CompactOffsets() {
   for (const Tween& t : tweens_)
     if (t.prop >= TweenProp::ShakePosition) return;
   offsets_.clear();
+}
+
+void Place(Element& e, Vec3 position) {
+  e.GetEngine().Tweens().End(e, TweenProp::Move);
+  e.position = position;
+}
+void SetScale(Element& e, Vec3 scale) {
+  e.GetEngine().Tweens().End(e, TweenProp::Scale);
+  e.scale = scale;
+}
+void SetImageColor(Element& e, Color c) {
+  if (!e.image) return;
+  e.GetEngine().Tweens().End(e, TweenProp::ImageColor);
+  e.image->color = c;
+}
+void SetCaptionColor(Element& e, Color c) {
+  if (!e.caption) return;
+  e.GetEngine().Tweens().End(e, TweenProp::CaptionColor);
+  e.caption->color = c;
+}
+void SetFill(Element& e, float amount) {
+  if (!e.image) return;
+  e.GetEngine().Tweens().End(e, TweenProp::Fill);
+  e.image->fillAmount = amount;
 }
 
 }  // namespace ss

@@ -50,6 +50,10 @@ class TweenSystem {
   void Fill(Element& e, float to, float duration);
   void Shake(Element& e, TweenProp which, float duration, const ShakeParams& p);
 
+  // Ends, where it stands, every running tween of `prop` on the element: a move or a move of x
+  // (and a position shake) for Move, a scale or scale shake for Scale, the others alone.
+  void End(const Element& e, TweenProp prop);
+
   void Advance(float scaledDt);
   void Clear() {
     tweens_.clear();
@@ -78,5 +82,14 @@ class TweenSystem {
   std::vector<Vec3> offsets_;
   std::mt19937 rng_;
 };
+
+// Setting a property at once ends any running tween of that property on that element, so that a
+// handler's reset or a routine's set-up holds instead of being undone by a tween still on its
+// way. Tweens of other properties, and of other elements, run on.
+void Place(Element& e, Vec3 position);
+void SetScale(Element& e, Vec3 scale);
+void SetImageColor(Element& e, Color c);
+void SetCaptionColor(Element& e, Color c);
+void SetFill(Element& e, float amount);
 
 }  // namespace ss

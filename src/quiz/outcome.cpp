@@ -61,6 +61,28 @@ void GameManager::ClearFirstWrongOffer() {
     Hide(e);
 }
 
+// Only the quiz being asked can be answered: the answer handler, and every handler that leaves
+// a quiz, takes Submit's listener away, disables it and hides it.
+void GameManager::DisarmSubmit() {
+  _SubmitBtn->RemoveAllListeners();
+  Disable(_SubmitBtn);
+  Hide(SubmitBtn);
+}
+
+// Seeing the answer ends the first-wrong offer: its routine would otherwise go on to show and
+// arm Try again over the answer.
+void GameManager::EndFirstWrongOffer(int quiz) {
+  StopOutcomes(quiz);
+  Screen17_TryAgainButton->button->RemoveAllListeners();
+}
+
+// The reveal's own Next: until the outcome has been shown, Next does nothing and looks it, so a
+// quick second tap on Next (see the answer) can never leave the answer unseen.
+void GameManager::HoldNextUntilTheReveal() {
+  _NextButton->RemoveAllListeners();
+  Disable(_NextButton);
+}
+
 // An outcome routine left running after the user has gone Back would go on to wire Next, play
 // sounds or move the story on from another screen. Every quiz therefore keeps the handles of
 // its outcome routines and stops them in its Back and leave handlers.

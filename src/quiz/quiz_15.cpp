@@ -38,7 +38,7 @@ Routine GameManager::_Screen14_Open(bool tryingAgain) {
   const OptionQuiz q = Quiz15();
   SetScale(Screen15_Character, 0);
   SetScale(Screen15_QuizBanner, {0, 1, 1});
-  Screen15_Question->caption->color = Fade;
+  SetTextColor(Screen15_Question, Fade);
   PrepareOptions(q);
   SetScale(SubmitBtn, 0);
   Hide(NextButton);
@@ -63,6 +63,7 @@ Routine GameManager::_Screen14_Open(bool tryingAgain) {
 
 // The answer handler that choosing an option installs on Submit.
 void GameManager::Answer15(int answer) {
+  DisarmSubmit();
   Hide(Screen15_QuizBanner);
   Hide(Screen15_Question);
   for (Element* option : Screen15_Options) Hide(option);
@@ -118,7 +119,7 @@ Routine GameManager::Screen15_WrongAns() {
 
 Routine GameManager::Screen15_RightAns(bool isCongrats, bool WrongSecondTime) {
   HappyCharacterReady();
-  Set(_NextButton, "Leave-to-19", &GameManager::LeaveTo19);
+  HoldNextUntilTheReveal();
   Hide(SubmitBtn);
   Show(NextButton);
   for (size_t i = 0; i < 3; ++i) SetScale(Screen16_Stadiums->Child(i), 0);
@@ -166,7 +167,9 @@ Routine GameManager::Screen15_RightAns(bool isCongrats, bool WrongSecondTime) {
   co_await Wait(0.15);
   Grow(Screen16_Stadiums->Child(2), 0.25f);
   co_await Wait(0.15);
-  Set(_NextButton, "Next-to-19", &GameManager::EndOfReveal15);
+
+  Set(_NextButton, "Leave-to-19", &GameManager::LeaveTo19);
+  Enable(_NextButton);
 }
 
 void GameManager::BackTo10() {
@@ -175,7 +178,7 @@ void GameManager::BackTo10() {
   Disable(_NextButton);
   StopCoroutine(Current);
   StopOutcomes(15);
-  Hide(SubmitBtn);
+  DisarmSubmit();
   Show(NextButton);
   Disable(_NextButton);
   Hide(Screen14);
@@ -191,12 +194,12 @@ void GameManager::LeaveTo19() {
   HideChildren(Screen15);
   StopCoroutine(Current);
   StopOutcomes(15);
+  DisarmSubmit();
   Screen19_Open();
 }
 
-void GameManager::EndOfReveal15() { Screen19_Open(); }
-
 void GameManager::SeeAnswer15() {
+  EndFirstWrongOffer(15);
   HideChildren(Screen15);
   StartOutcome(15, "Screen15_RightAns", Screen15_RightAns(false, false));
 }

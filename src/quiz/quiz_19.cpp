@@ -55,7 +55,7 @@ Routine GameManager::_Screen19_Open() {
 
 // The answer handler that choosing an option installs on Submit.
 void GameManager::Answer19(int answer) {
-  Hide(SubmitBtn);
+  DisarmSubmit();
   Show(NextButton);  // still disabled
   for (Element* e :
        {Screen19_P1, Screen19_OptionsParent, Screen19_OptionsTextParent, Screen15_QuizBanner})
@@ -99,7 +99,7 @@ Routine GameManager::_Screen19_WrongAns() {
 
 Routine GameManager::_Screen19_RightAns(bool isCongrats, bool WrongSecondTime) {
   HappyCharacterReady();
-  Set(_NextButton, "Leave-to-24", &GameManager::LeaveTo24);
+  HoldNextUntilTheReveal();
   co_await NextFrame();
 
   if (isCongrats) {
@@ -151,6 +151,7 @@ Routine GameManager::_Screen19_RightAns(bool isCongrats, bool WrongSecondTime) {
   co_await Wait(0.5);
 
   arrow->SetEnabled(true);
+  Set(_NextButton, "Leave-to-24", &GameManager::LeaveTo24);
   Enable(_NextButton);
   NextButtonFlasher();
 }
@@ -160,6 +161,7 @@ void GameManager::BackTo14() {
   Disable(_NextButton);
   StopCoroutine(Current);
   StopOutcomes(19);
+  DisarmSubmit();
   HideChildren(Screen15);
   Screen14_Open(false);
 }
@@ -170,10 +172,12 @@ void GameManager::LeaveTo24() {
                      Screen15_Character, Screen15_CharacterHappy, Screen15_CharacterSad})
     Hide(e);
   StopOutcomes(19);
+  DisarmSubmit();
   Current = StartRoutine("_Screen24_open", _Screen24_open());
 }
 
 void GameManager::SeeAnswer19() {
+  EndFirstWrongOffer(19);
   Hide(Screen15_CharacterSad);
   Hide(Screen15_CharacterHappy);
   StartOutcome(19, "_Screen19_RightAns", _Screen19_RightAns(false, false));

@@ -22,7 +22,9 @@ void GameManager::SelectOption(const OptionQuiz& q, int answer, const char* labe
     ButtonPunch* p = Pulse(options[i]);
     if (p) p->StopAnim();
     NativeSize(options[i]);
-    if (p && static_cast<int>(i) != answer) p->StartAnim();
+    const bool chosen = static_cast<int>(i) == answer;
+    SetColor(options[i], chosen ? Chosen : White);  // the choice shows without motion too
+    if (p && !chosen) p->StartAnim();
   }
   _SubmitBtn->SetListener(label, std::move(judge));
 }
@@ -33,6 +35,7 @@ void GameManager::UnselectOptions(const OptionQuiz& q) {
     ButtonPunch* p = Pulse(option);
     if (p) p->StopAnim();
     NativeSize(option);
+    SetColor(option, White);
     if (p) p->StartAnim();
   }
 }
@@ -41,11 +44,12 @@ void GameManager::UnselectOptions(const OptionQuiz& q) {
 void GameManager::PrepareOptions(const OptionQuiz& q) {
   for (Element* option : *q.options) {
     if (option->animator) option->animator->SetEnabled(false);
+    SetColor(option, White);  // no choice yet
     SetScale(option, 0);
     Hide(option);
   }
   for (Caption* c : q.captions) {
-    c->color = Fade;
+    SetTextColor(c->owner, Fade);
     Hide(c->owner);
   }
 }

@@ -390,8 +390,8 @@ class Loader {
       return;
     }
     Keys(j,
-         {"name", "active", "pos", "scale", "rot", "size", "image", "caption", "button", "toggle",
-          "slider", "animator", "sound", "behaviours", "children"},
+         {"name", "active", "pos", "scale", "rot", "size", "hitSlop", "image", "caption", "button",
+          "toggle", "slider", "animator", "sound", "behaviours", "children"},
          file, name, "");
     Element& e = engine_.CreateElement(name, parent);
     if (j.contains("active")) {
@@ -415,6 +415,17 @@ class Loader {
       Vec3 s;
       if (!Vec(j["size"], s, 0) || s.x < 0 || s.y < 0) Bad(file, name, "size", "[width, height]");
       e.size = {s.x, s.y};
+    }
+    if (j.contains("hitSlop")) {
+      Vec3 m;
+      float k;
+      if (Num(j["hitSlop"], k) && k >= 0)
+        e.hitSlop = {k, k};
+      else if (Vec(j["hitSlop"], m, 0) && m.x >= 0 && m.y >= 0)
+        e.hitSlop = {m.x, m.y};
+      else
+        Bad(file, name, "hitSlop",
+            "design pixels beyond each side: a number or [x, y], not negative");
     }
     if (j.contains("image")) ImageDef(j["image"], e, file);
     if (j.contains("caption")) CaptionDef(j["caption"], e, file);
@@ -498,11 +509,20 @@ class Loader {
       Problem(LoadError::BadValue, file, n, "a caption needs a 'size' [width, height] for its box");
   }
 
+  void DisabledTint(const json& j, Control& c, const std::string& file, const std::string& n) {
+    if (!j.contains("disabledTint")) return;
+    if (Col(j["disabledTint"], c.disabledTint))
+      c.ownDisabledTint = true;
+    else
+      Bad(file, n, "disabledTint", "[r, g, b(, a)] in 0..1");
+  }
+
   void ButtonDef(const json& j, Element& e, const std::string& file) {
     const std::string& n = e.Name();
     if (!j.is_object()) return Bad(file, n, "button", "an object");
-    Keys(j, {"interactable", "onClick"}, file, n, "button: ");
+    Keys(j, {"interactable", "disabledTint", "onClick"}, file, n, "button: ");
     e.button = std::make_unique<Button>(e);
+    DisabledTint(j, *e.button, file, n);
     if (j.contains("interactable"))
       e.button->SetInteractableQuiet(j["interactable"].is_boolean() &&
                                      j["interactable"].get<bool>());
@@ -513,9 +533,10 @@ class Loader {
   void ToggleDef(const json& j, Element& e, const std::string& file) {
     const std::string& n = e.Name();
     if (!j.is_object()) return Bad(file, n, "toggle", "an object");
-    Keys(j, {"on", "graphic", "interactable", "onChange"}, file, n, "toggle: ");
+    Keys(j, {"on", "graphic", "interactable", "disabledTint", "onChange"}, file, n, "toggle: ");
     e.toggle = std::make_unique<Toggle>(e);
     Toggle* t = e.toggle.get();
+    DisabledTint(j, *t, file, n);
     const bool on = j.value("on", false);
     if (j.contains("graphic"))
       RefLater(j["graphic"], file, n, [t, on](Element* g) {
@@ -533,10 +554,13 @@ class Loader {
   void SliderDef(const json& j, Element& e, const std::string& file) {
     const std::string& n = e.Name();
     if (!j.is_object()) return Bad(file, n, "slider", "an object");
-    Keys(j, {"min", "max", "whole", "value", "fill", "handle", "interactable", "onChange"}, file, n,
-         "slider: ");
+    Keys(j,
+         {"min", "max", "whole", "value", "fill", "handle", "interactable", "disabledTint",
+          "onChange"},
+         file, n, "slider: ");
     e.slider = std::make_unique<Slider>(e);
     Slider* s = e.slider.get();
+    DisabledTint(j, *s, file, n);
     if (j.contains("min") && !Num(j["min"], s->min)) Bad(file, n, "min", "a number");
     if (j.contains("max") && !Num(j["max"], s->max)) Bad(file, n, "max", "a number");
     if (s->max < s->min) Bad(file, n, "max", "at least min");
@@ -1095,6 +1119,18 @@ class Loader {
               engine_.keyButtons[key].push_back(e);
           }
         }
+      } else if (k == "disabledTint") {
+        Color tint;
+        if (!Col(v, tint)) {
+          Bad(file, "settings", k, "[r, g, b(, a)] in 0..1");
+          continue;
+        }
+        // The look of every control that is not interactable, unless it has its own.
+        for (auto& e : engine_.Elements())
+          for (Control* c :
+               {static_cast<Control*>(e->button.get()), static_cast<Control*>(e->toggle.get()),
+                static_cast<Control*>(e->slider.get())})
+            if (c && !c->ownDisabledTint) c->disabledTint = tint;
       } else if (v.is_object()) {
         for (auto jt = v.begin(); jt != v.end(); ++jt)
           engine_.settings[k + "." + jt.key()] =

@@ -81,7 +81,7 @@ Routine GameManager::_Screen4_Open() {
                 {Screen9_Skin, Screen9_SkinPointer, 0.15f, 2, 3, true}};
   for (const auto& l : labels) {
     if (l.stays) {
-      l.part->image->color = Fade;
+      SetColor(l.part, Fade);
       Show(l.part);
       Tint(l.part, White, 0.25f);
     } else {
@@ -96,7 +96,7 @@ Routine GameManager::_Screen4_Open() {
     SetScale(l.pointer->Child(0), {0, 1, 1});
     SetScale(ring, 0);
     SetScale(l.pointer->Child(l.dot), 0);
-    l.pointer->Child(l.caption)->caption->color = Fade;
+    SetTextColor(l.pointer->Child(l.caption), Fade);
     Show(l.pointer);
     Grow(l.pointer->Child(l.dot), 0.15f);
     co_await Wait(0.15);

@@ -52,7 +52,7 @@ Routine GameManager::_Screen10_Open() {
   ParkScreen10Panels();
   Set(_BackButton, "Back-to-4", &GameManager::BackTo4);
   Screen10_RedHand->animator->SetEnabled(false);
-  Screen10_RedHand->image->color = Fade;
+  SetColor(Screen10_RedHand, Fade);
   Hide(Screen10_ArrowPointer);
   SetScale(Screen10_ArrowPointer, 0);
   Screen10_ArrowPointer->animator->SetEnabled(false);
@@ -85,7 +85,7 @@ Routine GameManager::_Screen10_Open() {
   Set(_BackButton, "Replay-10", &GameManager::Replay10);
   for (Element* e : {Screen10_Drops, Screen10_ArrowPointer, Screen10_P1}) Hide(e);
   Show(Screen11_P1);
-  Screen9_Skin->image->color = Fade;
+  SetColor(Screen9_Skin, Fade);
   Show(Screen9_Skin);
   Tint(Screen9_Skin, White, 0.5f);
   co_await Wait(0.5);
@@ -125,7 +125,7 @@ Routine GameManager::_Screen10_Open() {
   co_await Wait(3);
 
   // Screen 13: an emergency.
-  Screen13->image->color = Fade;
+  SetColor(Screen13, Fade);
   for (Element* e : {Screen13_P1, Screen13_P2, Screen13_P3, Screen13_P4}) Show(e);
   SetScale(Bulb, 0);
   if (Animator* a = Bulb->FindAnimatorInChildren()) a->SetEnabled(false);

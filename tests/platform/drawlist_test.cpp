@@ -86,5 +86,32 @@ TEST(DrawList, OrderFollowsTheTreeBatchesOneSpriteAndPlacesCaptions) {
   EXPECT_EQ(d.texts[0].world.Apply({0, 0}).x, 500);
 }
 
+// A control that is not interactable is drawn in its disabled tint, with what it holds; the
+// same control live is drawn in its own colours.
+TEST(DrawList, AControlThatIsNotInteractableIsDrawnInItsDisabledTint) {
+  World w;
+  Element& next = w.Add("Next");
+  Element& label = w.Add("Label", &next);
+  next.size = label.size = {100, 40};
+  next.image = std::make_unique<Image>();
+  next.image->color = {1, 0.5f, 1, 1};
+  next.button = std::make_unique<Button>(next);
+  next.button->disabledTint = {0.5f, 0.5f, 0.5f, 0.6f};
+  label.caption = std::make_unique<Caption>();
+  label.caption->text = "Next";
+  w.engine.Activate();
+  for (bool live : {true, false}) {
+    next.button->SetInteractable(live);
+    DrawList d;
+    w.engine.BuildDrawList(d);
+    ASSERT_FALSE(d.vertices.empty());
+    ASSERT_EQ(d.texts.size(), 1u);
+    const Color picture = live ? Color{1, 0.5f, 1, 1} : Color{0.5f, 0.25f, 0.5f, 0.6f};
+    const Color text = live ? Color{1, 1, 1, 1} : Color{0.5f, 0.5f, 0.5f, 0.6f};
+    EXPECT_EQ(d.vertices[0].color, picture) << (live ? "live" : "disabled");
+    EXPECT_EQ(d.texts[0].color, text) << (live ? "live" : "disabled");
+  }
+}
+
 }  // namespace
 }  // namespace ss::test

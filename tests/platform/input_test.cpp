@@ -38,6 +38,7 @@ TEST_F(InputTest, AClickRunsTheListenersPresentWhenItArrivedEvenIfOneRewiresTheB
   w.engine.Activate();
   TapDesign({0, 0});
   EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
+  w.Frames(30);  // past the double-tap window
   TapDesign({0, 0});
   EXPECT_EQ(log.back(), "late");
 }
@@ -165,9 +166,59 @@ TEST_F(InputTest, ReturnPressesTheFocusedControlElseTheFirstUsableDefaultButton)
   w.engine.KeyPress(Key::Return);
   w.Frames(1);
   TapDesign({0, 100});  // focuses the option
+  w.Frames(30);         // past the double-tap window
   w.engine.KeyPress(Key::Space);
   w.Frames(1);
   EXPECT_EQ(log, (std::vector<std::string>{"Submit", "Option", "Option"}));
+}
+
+// A second tap on the same control within 0.3 s of the first is the same tap; another
+// control, or the same one later, is a tap of its own.
+TEST_F(InputTest, ASecondTapOnTheSameControlWithinThreeTenthsOfASecondIsTheSameTap) {
+  Element& next = Control("Next", {0, -400, 0});
+  Element& back = Control("Back", {-600, -400, 0});
+  std::vector<std::string> log;
+  for (Element* e : {&next, &back})
+    e->button->AddListener("log", [&log, e] { log.push_back(e->Name()); });
+  w.engine.Activate();
+  struct Case {
+    int framesBefore;  // frames between the first tap's frame and the second tap's
+    Vec2 second;
+    std::vector<std::string> expected;
+  } cases[] = {{5, {0, -400}, {"Next"}},           // 0.1 s
+               {14, {0, -400}, {"Next"}},          // 0.25 s
+               {23, {0, -400}, {"Next", "Next"}},  // 0.4 s
+               {5, {-600, -400}, {"Next", "Back"}}};
+  for (const Case& c : cases) {
+    log.clear();
+    w.Frames(60);
+    TapDesign({0, -400});
+    w.Frames(c.framesBefore);
+    TapDesign(c.second);
+    EXPECT_EQ(log, c.expected) << "second tap " << c.framesBefore + 1 << " frames later";
+  }
+}
+
+// Hit slop widens a control's tap area beyond its picture; pictures and overlays keep theirs.
+TEST_F(InputTest, HitSlopWidensTheTapAreaOfControlsOnly) {
+  Element& next = Control("Next", {0, 0, 0}, {100, 40});
+  next.hitSlop = {20, 50};
+  Element& overlay = w.Add("Overlay");
+  overlay.position = {600, 0, 0};
+  overlay.size = {100, 40};
+  overlay.hitSlop = {200, 200};
+  overlay.image = std::make_unique<Image>();
+  overlay.image->tapTarget = true;
+  w.engine.Activate();
+  struct Case {
+    Vec2 at;
+    const char* hit;
+  } cases[] = {{{69, 0}, "Next"},  {{71, 0}, nullptr},    {{0, 69}, "Next"},  {{0, -69}, "Next"},
+               {{0, 71}, nullptr}, {{600, 0}, "Overlay"}, {{655, 0}, nullptr}};
+  for (const Case& c : cases) {
+    Element* hit = w.engine.HitTest(c.at);
+    EXPECT_EQ(hit ? hit->Name() : "nothing", c.hit ? c.hit : "nothing") << c.at.x << ", " << c.at.y;
+  }
 }
 
 TEST_F(InputTest, WindowMappingKeepsTheDesignAreaAtAnyWindowSize) {

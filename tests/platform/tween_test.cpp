@@ -1,6 +1,9 @@
 // Tweens: easing, exact ends, independence from routines and from the active flag, shakes.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "support/world.hpp"
 
 namespace ss::test {
@@ -156,6 +159,100 @@ TEST(Tween, ShakesRepeatWithTheSameSeed) {
   };
   EXPECT_EQ(run(3), run(3));
   EXPECT_NE(run(3), run(4));
+}
+
+// Setting a property at once ends the running tweens of that property on that element, so a
+// reset holds; tweens of other properties and other elements run on.
+TEST(Tween, SettingAPropertyAtOnceEndsItsRunningTweensOnly) {
+  World w;
+  Element& e = w.Add("E");
+  Element& other = w.Add("Other");
+  e.image = std::make_unique<Image>();
+  e.caption = std::make_unique<Caption>();
+  w.engine.Activate();
+  TweenSystem& t = w.engine.Tweens();
+  struct Case {
+    const char* what;
+    std::function<void()> start, set;
+    std::function<bool()> held;
+  } cases[] = {
+      {"place after a move",
+       [&] {
+         t.Move(e, {400, 0, 0}, 1);
+       },
+       [&] {
+         Place(e, {0, 0, 0});
+       },
+       [&] {
+         return e.position == Vec3{0, 0, 0};
+       }},
+      {"place after a move of x", [&] { t.MoveX(e, 400, 1); },
+       [&] {
+         Place(e, {0, 10, 0});
+       },
+       [&] {
+         return e.position == Vec3{0, 10, 0};
+       }},
+      {"place after a shake",
+       [&] {
+         t.Shake(e, TweenProp::ShakePosition, 1, {{30, 30, 0}});
+       },
+       [&] {
+         Place(e, {5, 5, 0});
+       },
+       [&] {
+         return e.position == Vec3{5, 5, 0};
+       }},
+      {"scale after a grow",
+       [&] {
+         t.Scale(e, {1, 1, 1}, 1);
+       },
+       [&] {
+         SetScale(e, {0, 0, 0});
+       },
+       [&] {
+         return e.scale == Vec3{0, 0, 0};
+       }},
+      {"colour after a tint",
+       [&] {
+         t.ImageColor(e, {1, 1, 1, 1}, 1);
+       },
+       [&] {
+         SetImageColor(e, {0, 0, 0, 0});
+       },
+       [&] {
+         return e.image->color == Color{0, 0, 0, 0};
+       }},
+      {"caption colour after a tint",
+       [&] {
+         t.CaptionColor(e, {1, 1, 1, 1}, 1);
+       },
+       [&] {
+         SetCaptionColor(e, {0, 0, 0, 0});
+       },
+       [&] {
+         return e.caption->color == Color{0, 0, 0, 0};
+       }},
+      {"fill after a fill", [&] { t.Fill(e, 1, 1); }, [&] { SetFill(e, 0); },
+       [&] { return e.image->fillAmount == 0; }},
+  };
+  for (const Case& c : cases) {
+    e.position = {}, e.scale = {1, 1, 1}, e.image->color = {0, 0, 0, 0};
+    e.caption->color = {0, 0, 0, 0}, e.image->fillAmount = 0;
+    other.position = {};
+    c.start();
+    t.Move(other, {100, 0, 0}, 0.5f);  // another element's tween runs on
+    t.Scale(e, {3, 3, 3}, 0.5f);       // and so does another property's, unless it is the one set
+    w.Frames(10);
+    c.set();
+    w.Frames(60);
+    EXPECT_TRUE(c.held()) << c.what;
+    EXPECT_EQ(other.position.x, 100) << c.what;
+    if (std::string(c.what).find("scale") == std::string::npos) {
+      EXPECT_EQ(e.scale, (Vec3{3, 3, 3})) << c.what;
+    }
+    EXPECT_EQ(t.Count(), 0u) << c.what;
+  }
 }
 
 }  // namespace

@@ -58,10 +58,11 @@ const char* kSounds = R"(
     {"name": "PenPencil", "sound": {"clip": "s.wav"}}]})";
 
 // A valid scene; each bad case below replaces one marked piece of it.
-std::string Scene(const std::string& keeperFields, const std::string& extraElements = "") {
-  return std::string(R"({"settings": {"links": {"site": "https://example.org/"}},
+std::string Scene(const std::string& keeperFields, const std::string& extraElements = "",
+                  const std::string& settings = R"("links": {"site": "https://example.org/"})") {
+  return std::string(R"({"settings": {)") + settings + R"(},
     "clips": {"Spin": {"length": 2, "tracks": [{"path": "0", "prop": "rot.z", "keys": [[0, 0], [2, -360]]}]}},
-    "elements": [)") +
+    "elements": [)" +
          kSounds + R"(,
     {"name": "Title", "size": [800, 100], "caption": {"text": "Hello"}},
     {"name": "Logo", "image": {"sprite": "art/logo.png"}, "animator": {"clip": "Spin"}, "children": [{"name": "Hand"}]},
@@ -180,6 +181,29 @@ TEST_F(LoaderTest, EachProblemIsOneLineNamingFileAndElementAndNothingStaysLoaded
        "more.json"},
       {"include cycle", Scene(g, R"(,{"include": "loop.json"})"), LoadError::IncludeCycle, "",
        "loop.json"},
+      {"negative hit slop", Scene(g, R"(,{"name": "C", "size": [1, 1], "hitSlop": -4})"),
+       LoadError::BadValue, "C", "hitSlop"},
+      {"bad disabled tint",
+       Scene(g, R"(,{"name": "C", "size": [1, 1], "button": {"disabledTint": "grey"}})"),
+       LoadError::BadValue, "C", "disabledTint"},
+      {"default button unknown", Scene(g, "", R"("defaultButtons": ["Ghost"])"),
+       LoadError::UnknownElement, "settings", "Ghost"},
+      {"default button without a button", Scene(g, "", R"("defaultButtons": ["B"])"),
+       LoadError::WrongComponent, "settings", "'B' has no button"},
+      {"default buttons not a list", Scene(g, "", R"("defaultButtons": "A")"), LoadError::BadValue,
+       "settings", "defaultButtons"},
+      {"key that cannot be bound", Scene(g, "", R"("keys": {"Return": ["A"]})"),
+       LoadError::BadValue, "settings", "Return"},
+      {"key bound to nothing", Scene(g, "", R"("keys": {"Escape": ["Ghost"]})"),
+       LoadError::UnknownElement, "settings", "Ghost"},
+      {"key bound to a non-button", Scene(g, "", R"("keys": {"m": ["B"]})"),
+       LoadError::WrongComponent, "settings", "'B' has no button"},
+      {"camera size not positive", Scene(g, "", R"("cameraSize": -5.4)"), LoadError::BadValue,
+       "settings", "cameraSize"},
+      {"camera size not a number", Scene(g, "", R"("cameraSize": "wide")"), LoadError::BadValue,
+       "settings", "cameraSize"},
+      {"disabled tint setting", Scene(g, "", R"("disabledTint": [2, 0])"), LoadError::BadValue,
+       "settings", "disabledTint"},
   };
   dir.Write("loop.json", R"({"elements": [{"include": "loop.json"}]})");
   for (const BadCase& c : cases) {
@@ -197,6 +221,25 @@ TEST_F(LoaderTest, EachProblemIsOneLineNamingFileAndElementAndNothingStaysLoaded
     EXPECT_TRUE(found) << c.what << ": got " << problems.front().Line();
     EXPECT_EQ(engine.Elements().size(), 1u) << c.what;  // only the empty root remains
   }
+}
+
+TEST_F(LoaderTest, SettingsAndControlLooksReachTheEngine) {
+  const auto problems = Load(Scene(
+      kGoodFields,
+      R"(,{"name": "C", "size": [10, 10], "hitSlop": [30, 45], "button": {"disabledTint": [0.1, 0.2, 0.3]}},
+         {"name": "D", "size": [10, 10], "hitSlop": 12, "button": {}})",
+      R"("defaultButtons": ["C", "A"], "keys": {"Escape": ["D"]}, "cameraSize": 7.5,
+         "disabledTint": [0.5, 0.5, 0.5, 0.6])"));
+  ASSERT_EQ(problems.size(), 0u) << problems.front().Line();
+  Element *c = engine.Find("C"), *d = engine.Find("D"), *a = engine.Find("A");
+  EXPECT_EQ(c->hitSlop, (Vec2{30, 45}));
+  EXPECT_EQ(d->hitSlop, (Vec2{12, 12}));
+  EXPECT_EQ(c->button->disabledTint, (Color{0.1f, 0.2f, 0.3f, 1}));     // its own
+  EXPECT_EQ(d->button->disabledTint, (Color{0.5f, 0.5f, 0.5f, 0.6f}));  // the scene's default
+  EXPECT_EQ(a->button->disabledTint, (Color{0.5f, 0.5f, 0.5f, 0.6f}));
+  EXPECT_EQ(engine.defaultButtons, (std::vector<Element*>{c, a}));
+  EXPECT_EQ(engine.keyButtons[Key::Escape], (std::vector<Element*>{d}));
+  EXPECT_EQ(engine.cameraOrthoSize, 7.5f);
 }
 
 TEST_F(LoaderTest, ReportsEveryProblemInOneGo) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct Story {
   SoundsManager* sm = nullptr;
   std::vector<std::string> events;  // "f ev op name on"
   std::vector<std::string> lines;   // whole trace lines
+  // Every element's position and scale as the scene lays it out, read before the first frame:
+  // what "home" means, independent of anything the controller captures.
+  std::map<std::string, Vec3> layoutPos, layoutScale;
 
   explicit Story(const std::string& scene = SS_ASSET_DIR "/story.json", uint32_t seed = 1)
       : session(scene, seed) {
@@ -33,6 +37,10 @@ struct Story {
     });
     const auto problems = session.Load();
     for (const auto& p : problems) ADD_FAILURE() << p.Line();
+    for (auto& el : E().Elements()) {
+      layoutPos[el->Name()] = el->position;
+      layoutScale[el->Name()] = el->scale;
+    }
     for (auto& el : E().Elements())
       for (auto& b : el->behaviours) {
         if (auto* g = dynamic_cast<GameManager*>(b.get())) gm = g;
@@ -74,6 +82,19 @@ struct Story {
     const std::string line = std::to_string(frame) + " " + what;
     return std::find(events.begin(), events.end(), line) != events.end();
   }
+  Vec3 Layout(const Element* e) const { return layoutPos.at(e->Name()); }
+  // Shown, enabled and wired: a tap on it would do something.
+  static bool Usable(const Element* e) {
+    return e->ActiveInHierarchy() && e->button && e->button->Interactable() &&
+           !e->button->CodeListeners().empty();
+  }
+  // Frames of this run so far in which the event was traced, from `from` on.
+  int Count(const std::string& what, size_t from = 0) const {
+    int n = 0;
+    for (size_t i = from; i < events.size(); ++i)
+      n += events[i].substr(events[i].find(' ') + 1) == what;
+    return n;
+  }
   std::string LabelOf(Button* b) {
     return b->CodeListeners().empty() ? "" : b->CodeListeners().back().label;
   }
@@ -84,5 +105,37 @@ struct Story {
     return E().Frame();
   }
 };
+
+// Plays on as a user bent on finishing would, until `done` holds: resumes a pause, closes the
+// About card, taps Start on the title, answers a question with its first option and takes Next
+// whenever it is usable. False if `done` does not hold within the time limit.
+template <class Done>
+bool PlayOn(Story& s, Done done, double limitSeconds = 300) {
+  auto tapIfShown = [&](Element* e) {
+    if (!e || !e->ActiveInHierarchy()) return false;
+    const Vec2 p = s.E().WindowCentreOf(*e);
+    s.E().PointerDown(p.x, p.y);
+    s.E().PointerUp(p.x, p.y);
+    s.Frames(1);
+    return true;
+  };
+  GameManager& g = *s.gm;
+  for (double t = 0; t < limitSeconds; t += 0.5) {
+    if (done()) return true;
+    if (tapIfShown(g.PlayButton) || tapIfShown(s.Find("AboutClose"))) continue;
+    if (!g.MainBg->ActiveSelf() && tapIfShown(g.StartBtn)) continue;
+    if (Story::Usable(g.NextButton)) {
+      tapIfShown(g.NextButton);
+    } else if (g.SubmitBtn->ActiveInHierarchy()) {
+      for (auto* options : {&g.Screen15_Options, &g.Screen19_Options})
+        if (!options->empty() && options->front()->ActiveInHierarchy() &&
+            options->front()->scale.x > 0.5f)
+          tapIfShown(options->front());
+      if (Story::Usable(g.SubmitBtn)) tapIfShown(g.SubmitBtn);
+    }
+    s.Seconds(0.5);
+  }
+  return done();
+}
 
 }  // namespace ss::test
