@@ -1,6 +1,8 @@
 // GameManager: its field table, start-up, the navigation bar and the timeline helpers.
 #include "frame/game_manager.hpp"
 
+#include <algorithm>
+
 namespace ss {
 
 namespace {
@@ -32,6 +34,13 @@ std::vector<FieldDesc> Fields() {
   };
 }
 
+// The number of home positions in the manifest.
+constexpr size_t kHomes = 0
+#define SS_GM(group, kind, name, needs, optional) +(gm::Kind::kind == FieldKind::CodeVec3 ? 1 : 0)
+#include "frame/game_manager_fields.inl"
+#undef SS_GM
+    ;
+
 // The try flags start true; other members are left as they are.
 void SetTrue(bool& b) { b = true; }
 template <class T>
@@ -58,6 +67,9 @@ const TypeInfo& GameManager::StaticType() {
 void GameManager::OnCreate() {
   GetEngine().SetTimeScale(TimeScale);
   lastTimeScale = TimeScale;
+  // Made at load, so that no screen's set-up allocates.
+  captured_.reserve(kHomes);
+  outcomes_.reserve(kOutcomes);
 #define SS_GM(group, kind, name, needs, optional) \
   if constexpr (gm::Kind::kind == FieldKind::CodeBool) SetTrue(name);
 #include "frame/game_manager_fields.inl"
@@ -105,7 +117,10 @@ void GameManager::SetPositonsOnStart() {
 }
 
 const Vec3& GameManager::Home(Vec3& pos, Element* e) {
-  if (captured_.insert(&pos).second) pos = e->position;
+  if (std::find(captured_.begin(), captured_.end(), &pos) == captured_.end()) {
+    captured_.push_back(&pos);
+    pos = e->position;
+  }
   return pos;
 }
 

@@ -3,8 +3,6 @@
 // screen routine. The screen routines live in src/story, src/quiz and here in src/frame, one
 // file per stretch of the story.
 #pragma once
-#include <functional>
-#include <set>
 #include <vector>
 
 #include "platform/element.hpp"
@@ -127,7 +125,7 @@ class GameManager : public Behaviour {
   // A home position is the element's layout position: taken the first time it is needed and
   // kept, so a screen left while its element was parked still finds the right home.
   const Vec3& Home(Vec3& pos, Element* e);
-  std::set<const Vec3*> captured_;
+  std::vector<const Vec3*> captured_;  // room for every home position is made at creation
 
   // navigation bar
   Routine _NextButtonFlasher();
@@ -172,11 +170,12 @@ class GameManager : public Behaviour {
   // Starts an outcome routine and keeps its handle, so that leaving the quiz stops it.
   RoutineHandle StartOutcome(int quiz, const char* name, Routine r);
   void StopOutcomes(int quiz);
-  std::vector<std::pair<int, RoutineHandle>> outcomes_;
+  std::vector<std::pair<int, RoutineHandle>> outcomes_;  // room for kOutcomes made at creation
+  static constexpr size_t kOutcomes = 8;
 
   // single-choice options (quiz/single_choice.cpp)
-  void SelectOption(const OptionQuiz& q, int answer, const char* label,
-                    std::function<void()> judge);
+  using Judge = void (GameManager::*)(int answer);
+  void SelectOption(const OptionQuiz& q, int answer, const char* label, Judge judge);
   void UnselectOptions(const OptionQuiz& q);
   void PrepareOptions(const OptionQuiz& q);
   void RevealOptions(const OptionQuiz& q);
@@ -213,7 +212,7 @@ class GameManager : public Behaviour {
 struct GameManager::OptionQuiz {
   int number;  // the screen of its question
   std::vector<Element*>* options;
-  std::vector<Caption*> captions;
+  const std::vector<Element*>* texts;  // the options' captions, on elements of their own
   Element* optionParent;
   Element* captionParent;
   Element* question;

@@ -100,21 +100,21 @@ void GameManager::StopOutcomes(int quiz) {
 }
 
 GameManager::OptionQuiz GameManager::Quiz15() {
-  OptionQuiz q{15,
-               &Screen15_Options,
-               {},
-               Screen15_optionParent,
-               Screen15_optionTextParent,
-               Screen15_Question};
-  for (Element* e : Screen15_OptionText) q.captions.push_back(e->caption.get());
-  return q;
+  return {15,
+          &Screen15_Options,
+          &Screen15_OptionText,
+          Screen15_optionParent,
+          Screen15_optionTextParent,
+          Screen15_Question};
 }
 
 GameManager::OptionQuiz GameManager::Quiz19() {
-  OptionQuiz q{
-      19, &Screen19_Options, {}, Screen19_OptionsParent, Screen19_OptionsTextParent, Screen19_P1};
-  for (Element* e : Screen19_OptionText) q.captions.push_back(e->caption.get());
-  return q;
+  return {19,
+          &Screen19_Options,
+          &Screen19_OptionText,
+          Screen19_OptionsParent,
+          Screen19_OptionsTextParent,
+          Screen19_P1};
 }
 
 }  // namespace ss
