@@ -92,7 +92,6 @@ void Scheduler::Reserve(size_t routines) {
   held_.reserve(routines);
   frameWaiters_.Reserve(routines);
   due_.reserve(routines);
-  RoutineFramePool::Get().Reserve(64);
 }
 
 Scheduler::~Scheduler() { StopAll(); }
