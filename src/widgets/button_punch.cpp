@@ -1,7 +1,5 @@
 #include "button_punch.hpp"
 
-#include <string>
-
 #include "platform/engine.hpp"
 
 namespace ss {
@@ -18,7 +16,7 @@ void ButtonPunch::StartAnim() {
 
 void ButtonPunch::StopAnim() {
   CanPunch = false;
-  GetEngine().Log(GetElement().Name() + "Stopped");
+  GetEngine().Log(GetElement().Name(), "Stopped");
   StopCoroutine("_punchOut");
   StopCoroutine("_punchin");
 }
