@@ -11,7 +11,14 @@ template <FieldKind K>
 FieldDesc MakeField(const char* name, void* (*access)(Behaviour&), uint8_t needs, bool optional,
                     int group) {
   FieldDesc f{name, K, access, optional};
-  f.needs = needs;
+  constexpr bool kList = K == FieldKind::ElementList || K == FieldKind::PointList ||
+                         K == FieldKind::ImageList || K == FieldKind::CaptionList ||
+                         K == FieldKind::AnimatorList || K == FieldKind::ColorList ||
+                         K == FieldKind::Vec3List;
+  if constexpr (kList)
+    f.minCount = needs;  // a list's column is the fewest entries the story reads
+  else
+    f.needs = needs;
   f.group = group;
   if constexpr (K == FieldKind::Behaviour) {
     f.assignBehaviour = [](void* m, Behaviour* c) {
@@ -58,7 +65,10 @@ const TypeInfo& GameManager::StaticType() {
        SS_OP(T, NextButtonFlasher), SS_OP(T, StopNextButtonFlash), SS_OP(T, Screen4_Open),
        SS_OP(T, Screen10_Open), SS_OP_BOOL(T, Screen14_Open), SS_OP(T, Screen19_Open),
        SS_OP(T, Screen24_open), SS_OP_INT(T, SelectScreen15_Options), SS_OP(T, Unselect15_Options),
-       SS_OP_INT(T, Screen19_OptionSelect), SS_OP(T, Unselect19_Options)}};
+       SS_OP_INT(T, Screen19_OptionSelect), SS_OP(T, Unselect19_Options), SS_OP(T, Screen30_Open),
+       SS_OP_BOOL(T, Screen33_Open), SS_OP_INT(T, Screen33_OptionSelect),
+       SS_OP(T, Unselect33_Options), SS_OP_BOOL(T, Screen51_Open),
+       SS_OP_INT(T, Screen51_OptionSelect), SS_OP(T, Unselect51_Options), SS_OP(T, Screen35_Open)}};
   return info;
 }
 

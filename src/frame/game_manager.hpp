@@ -88,6 +88,10 @@ class GameManager : public Behaviour {
   void Screen14_Open(bool tryingAgain);
   void Screen19_Open();
   void Screen24_open();
+  void Screen30_Open();
+  void Screen33_Open(bool tryingAgain);
+  void Screen51_Open(bool tryingAgain);
+  void Screen35_Open();
 
   // ---- quiz options, bound in the scene with each option's index
   void SelectScreen15_Options(int Answer);
@@ -95,6 +99,10 @@ class GameManager : public Behaviour {
   void Screen15_Answer(int Answer);
   void Screen19_OptionSelect(int Answer);
   void Unselect19_Options();
+  void Screen33_OptionSelect(int Answer);
+  void Unselect33_Options();
+  void Screen51_OptionSelect(int Answer);
+  void Unselect51_Options();
 
  private:
   // start-up
@@ -201,9 +209,63 @@ class GameManager : public Behaviour {
   void SeeAnswer19();
   void TryAgain19();
 
-  // screens 24 on (story/screens_24_29.cpp)
+  // screens 24 to 29 (story/screens_24_29.cpp)
   Routine _Screen24_open();
-  void BackTo19();
+  Routine _Screen24_Placeholder();
+  Routine _Screen24_Signs();
+  void CleanUpScreen24();
+  void BackToQuiz19();    // Back-to-19
+  void ReplayScreen24();  // Replay-24
+  void NextTo30();
+
+  // screens 30 to 32 and the clock sweep (story/screens_30_32.cpp)
+  Routine _Screen30_Open();
+  void ResetClock30();
+  void BackTo24();
+  void NextTo33();
+
+ public:
+  // The clock sweep: a 2 s fill and a 2 s clear of one clock, again and again; each member is
+  // started and stopped by its own name.
+  Routine Screen30_ClockAnim();
+  Routine Screen58_ClockAnim();
+  Routine Screen62_ClockAnim();
+  Routine Screen69_ClockAnim();
+  Routine Screen75_ClockAnim();
+
+ private:
+  struct Clock;
+  Routine ClockSweep(const Clock& c);
+
+  // quizzes 33 and 51, one template (quiz/quiz_33_51.cpp)
+  struct ChoiceQuiz;
+  static const ChoiceQuiz kQuiz33, kQuiz51;
+  OptionQuiz Options(const ChoiceQuiz& q);
+  size_t PictureCount(const ChoiceQuiz& q) const;
+  Element* Picture(const ChoiceQuiz& q, size_t i) const;
+  void OpenChoiceQuiz(const ChoiceQuiz& q);
+  Routine _ChoiceQuizOpen(const ChoiceQuiz* q);
+  void AnswerChoiceQuiz(const ChoiceQuiz& q, int answer);
+  Routine _ChoiceQuizWrongAns(const ChoiceQuiz* q);
+  Routine _ChoiceQuizRightAns(const ChoiceQuiz* q, bool isCongrats, bool WrongSecondTime);
+  void SeeAnswer(const ChoiceQuiz& q);
+  void TryAgain(const ChoiceQuiz& q);
+  void BackTo30();
+  void LeaveTo35();
+  void BackFrom51();
+  void LeaveTo53();
+  void ReopenQuiz51();
+
+  // screens 35 to 38 (story/screens_35_38.cpp)
+  Routine _Screen35_Open();
+  void BackTo33();
+  void NextTo39();
+
+  // the screen that stands where the story is still being written
+  Routine _Interim(const char* backLabel, Handler back);
+  void OpenInterim(const char* backLabel, Handler back);
+  void LeaveInterim();
+  void BackFromInterimTo35();
 
   friend struct GameManagerAccess;  // tests
 };

@@ -60,6 +60,12 @@ class TweenSystem {
     offsets_.clear();
   }
   size_t Count() const { return tweens_.size(); }
+  // True while any tween (or shake) runs on the element.
+  bool Running(const Element& e) const {
+    for (const Tween& t : tweens_)
+      if (t.target == &e) return true;
+    return false;
+  }
 
  private:
   struct Tween {

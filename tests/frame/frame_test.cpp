@@ -2,6 +2,7 @@
 // switches, on the default story.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "support/story.hpp"
@@ -70,7 +71,9 @@ TEST(Screen3, NextStaysDisabledUntilTheLastStepWithAndWithoutTheCharacter) {
     }
     const uint64_t start = s.Start();
     EXPECT_FALSE(s.gm->_NextButton->Interactable());
-    s.Tap("NextButton");  // disabled: nothing happens
+    s.Seconds(1);
+    ASSERT_TRUE(s.gm->NextButton->ActiveInHierarchy());  // shown, so the tap reaches it
+    s.Tap("NextButton");                                 // disabled: nothing happens
     EXPECT_FALSE(s.Saw("routine start _Screen4_Open"));
     const uint64_t enabled = s.Until("interactable NextButton on");
     EXPECT_EQ(enabled - start, withCharacter ? 720u : 660u);
@@ -166,15 +169,29 @@ TEST(Sounds, ToggleMutesAndUnmutesAllNineInOrderAndTheyPlayOnSilently) {
   EXPECT_TRUE(s.sm->SoundOn);
 }
 
-TEST(SceneCheck, AStoryWithoutAnElementTheControllerNeedsFailsToLoadNamingTheField) {
-  StoryVariant broken("nolungs", "scenes/screens04_13.json", "\"name\": \"Screen6_Lungs\"",
-                      "\"name\": \"Screen6_Lung\"");
-  ASSERT_TRUE(broken.Found());
-  Engine engine;
-  const auto problems = LoadScene(broken.Path(), engine, StoryTypes());
-  ASSERT_EQ(problems.size(), 1u);
-  EXPECT_NE(problems[0].Line().find("field 'Screen6_Lungs'"), std::string::npos)
-      << problems[0].Line();
+// A story the controller cannot play fails to load with one line naming the field, instead of
+// failing later when the screen plays.
+TEST(SceneCheck, AStoryMissingWhatTheControllerNeedsFailsToLoadNamingTheField) {
+  struct Case {
+    const char* tag;
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* mentions;
+  } cases[] = {
+      {"nolungs", "scenes/screens04_13.json", "\"name\": \"Screen6_Lungs\"",
+       "\"name\": \"Screen6_Lung\"", "field 'Screen6_Lungs'"},
+      {"twooptions", "scenes/managers.json", "\"Screen15_Option1\",", "",
+       "field 'Screen15_Options' has 2 entries"},
+  };
+  for (const Case& c : cases) {
+    StoryVariant broken(c.tag, c.file, c.from, c.to);
+    ASSERT_TRUE(broken.Found()) << c.tag;
+    Engine engine;
+    const auto problems = LoadScene(broken.Path(), engine, StoryTypes());
+    ASSERT_EQ(problems.size(), 1u) << c.tag;
+    EXPECT_NE(problems[0].Line().find(c.mentions), std::string::npos) << problems[0].Line();
+  }
 }
 
 TEST(Robustness, RandomTapsAtAnyMomentNeverCrashAndNeverLeaveTheBarDead) {
@@ -191,17 +208,45 @@ TEST(Robustness, RandomTapsAtAnyMomentNeverCrashAndNeverLeaveTheBarDead) {
       s.E().PointerDown(p.x, p.y);
       s.E().PointerUp(p.x, p.y);
     }
-    if (s.gm->PlayButton->ActiveInHierarchy()) s.Tap("PlayButton");
-    if (s.Find("AboutPanel")->ActiveInHierarchy()) s.Tap("AboutClose");
-    s.Seconds(40);
-    const bool nextUsable = s.gm->NextButton->ActiveInHierarchy() && s.gm->_NextButton &&
-                            s.gm->_NextButton->Interactable() &&
-                            !s.gm->_NextButton->CodeListeners().empty();
-    const bool backUsable = s.gm->BackButton->ActiveInHierarchy() && s.gm->_BackButton &&
-                            s.gm->_BackButton->Interactable() &&
-                            !s.gm->_BackButton->CodeListeners().empty();
-    const bool titleWaits = !s.gm->MainBg->ActiveSelf();
-    EXPECT_TRUE(nextUsable || backUsable || titleWaits) << "seed " << seed;
+    // Wherever the taps left it, a user can still play the story on to its next quiz and past.
+    EXPECT_TRUE(PlayOn(s, [&] { return s.gm->Screen24_Parent->ActiveInHierarchy(); }))
+        << "seed " << seed;
+  }
+}
+
+// Input in the program's very first frame finds the story started up (a tap on Start there
+// used to crash), and does what it would do a moment later.
+TEST(Robustness, AnyInputInTheFirstFrameIsSafe) {
+  struct Case {
+    const char* what;
+    std::function<void(Story&)> input;
+  } cases[] = {
+      {"tap Start",
+       [](Story& s) {
+         const Vec2 p = s.E().WindowCentreOf(*s.gm->StartBtn);
+         s.E().PointerDown(p.x, p.y);
+         s.E().PointerUp(p.x, p.y);
+       }},
+      {"tap Next",
+       [](Story& s) {
+         const Vec2 p = s.E().WindowCentreOf(*s.gm->NextButton);
+         s.E().PointerDown(p.x, p.y);
+         s.E().PointerUp(p.x, p.y);
+       }},
+      {"Return", [](Story& s) { s.E().KeyPress(Key::Return); }},
+      {"Escape", [](Story& s) { s.E().KeyPress(Key::Escape); }},
+      {"m", [](Story& s) { s.E().KeyPress(Key::M); }},
+  };
+  for (const Case& c : cases) {
+    Story s;
+    c.input(s);
+    s.Frames(1);
+    EXPECT_TRUE(s.Saw("routine start StartGame")) << c.what;
+    if (std::string(c.what) == "tap Start") {
+      EXPECT_TRUE(s.Saw("sound play Bg"));
+      s.Until("interactable NextButton on", 20);
+    }
+    EXPECT_TRUE(PlayOn(s, [&] { return s.gm->Screen14->ActiveInHierarchy(); })) << c.what;
   }
 }
 

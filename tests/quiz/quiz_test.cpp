@@ -6,6 +6,8 @@
 
 #include "quiz/score_manager.hpp"
 #include "support/story.hpp"
+#include "support/variant.hpp"
+#include "widgets/button_punch.hpp"
 
 namespace ss::test {
 namespace {
@@ -311,6 +313,38 @@ TEST(SingleChoice, TheChosenOptionLooksChosenAndHoldsStillWhileTheOthersPulse) {
   EXPECT_EQ(options[2]->image->color, s.gm->Chosen);
   s.gm->Unselect15_Options();
   for (Element* o : options) EXPECT_EQ(o->image->color, s.gm->White) << o->Name();
+}
+
+// On the story's own curve the options swell and shrink smoothly: no frame moves the scale by
+// more than a small share of the swing (a curve that ran 0 to 1 to 0 in each half jumped by
+// most of it twice a second).
+TEST(SingleChoice, TheOptionPulseOnTheStorysCurveNeverJumps) {
+  Story s;
+  ReachQuiz15(s);
+  Element* option = s.gm->Screen15_Options[0];
+  const float swing = 0.1f * option->Get<ButtonPunch>()->ScaleMultiplier;
+  float last = option->scale.x, largest = 0, low = last, high = last;
+  for (int f = 0; f < 120; ++f) {
+    s.Frames(1);
+    largest = std::max(largest, std::fabs(option->scale.x - last));
+    last = option->scale.x;
+    low = std::min(low, last), high = std::max(high, last);
+  }
+  EXPECT_NEAR(high - low, swing, swing * 0.02f);  // it does swell the whole way
+  EXPECT_LT(largest, swing * 0.08f);
+}
+
+// The reveal grows each option to its pulse's rest size, the scene's scale multiplier.
+TEST(SingleChoice, TheRevealGrowsEachOptionToItsScaleMultiplier) {
+  StoryVariant big("big", "scenes/quizzes15_19.json", "\"ScaleMultiplier\": 1",
+                   "\"ScaleMultiplier\": 1.25");
+  ASSERT_TRUE(big.Found());
+  Story s(big.Path());
+  ReachQuiz15(s);
+  Element* option = s.gm->Screen15_Options[0];
+  ASSERT_EQ(option->Get<ButtonPunch>()->ScaleMultiplier, 1.25f);
+  EXPECT_EQ(option->scale, (Vec3{1.25f, 1.25f, 1.25f}));
+  EXPECT_EQ(s.gm->Screen15_Options[1]->scale, (Vec3{1, 1, 1}));
 }
 
 TEST(Quiz19, NextComesFiveSecondsAndAFrameAfterARightAnswerWithTheFlash) {

@@ -93,9 +93,15 @@ TEST(Screens10To13, EveryHandlerStopsTheSirenAndPutsTheCharacterBack) {
     s.Tap(c.button);
     EXPECT_TRUE(s.Saw("sound stop Sirene", from)) << c.button << " at " << c.after;
     EXPECT_FALSE(s.sm->Sirene->Playing());
-    EXPECT_EQ(s.gm->Screen4_Character->position, s.gm->PosScreen4_Character) << c.after;
-    if (c.expectLabel != std::string("Back-to-3")) {  // screen 4 starts over from scale 0
-      EXPECT_EQ(s.gm->Screen4_Character->scale, (Vec3{1, 1, 1})) << c.after;
+    // Home is where the scene lays the character out; a move or scale still running from the
+    // screen that was left must not undo the reset (the next screen moves it only after 1 s).
+    for (double later : {0.0, 0.5}) {
+      s.Seconds(later);
+      EXPECT_EQ(s.gm->Screen4_Character->position, s.Layout(s.gm->Screen4_Character))
+          << c.after << " + " << later;
+      if (c.expectLabel != std::string("Back-to-3")) {  // screen 4 starts over from scale 0
+        EXPECT_EQ(s.gm->Screen4_Character->scale, (Vec3{1, 1, 1})) << c.after << " + " << later;
+      }
     }
     EXPECT_EQ(s.LabelOf(s.gm->_BackButton), c.expectLabel) << c.after;
     if (c.after > 20) {
@@ -114,13 +120,30 @@ TEST(Screens10To13, ReplayedFromAParkedPanelEveryPanelStillComesHome) {
   ASSERT_NE(s.gm->Screen12_P3->position, s.gm->PosScreen12_P3);
   s.Tap("BackButton");  // Replay-10
   s.Until("routine end _Screen10_Open", 30);
-  for (auto [pos, e] : {std::pair{&s.gm->PosScreen12_P1, s.gm->Screen12_P1},
-                        std::pair{&s.gm->PosScreen12_P2, s.gm->Screen12_P2},
-                        std::pair{&s.gm->PosScreen12_P3, s.gm->Screen12_P3},
-                        std::pair{&s.gm->PosScreen13_P1, s.gm->Screen13_P1},
-                        std::pair{&s.gm->PosScreen13_P4, s.gm->Screen13_P4}})
-    EXPECT_EQ(e->position, *pos) << e->Name();
-  EXPECT_EQ(s.gm->Screen4_Character->position, (s.gm->PosScreen4_Character - Vec3{400, 0, 0}));
+  // Compared with the scene's layout, not with the homes the controller keeps: a home taken
+  // again from a parked panel would agree with itself.
+  GameManager& g = *s.gm;
+  for (Element* e : {g.Screen12_P1, g.Screen12_P2, g.Screen12_P3, g.Screen13_P1, g.Screen13_P2,
+                     g.Screen13_P3, g.Screen13_P4})
+    EXPECT_EQ(e->position, s.Layout(e)) << e->Name();
+  EXPECT_EQ(g.Screen4_Character->position, (s.Layout(g.Screen4_Character) - Vec3{400, 0, 0}));
+}
+
+// Replay-4 tapped while screen 5's panel slides in and its arrow grows: the replay parks the
+// panel and shrinks the arrow, and the tweens still on their way must not undo that.
+TEST(Screens4To9, ReplayJustAfterScreen5BeginsStartsFromParkedPanelsAndNothingGrown) {
+  Story s;
+  OpenScreen4(s);
+  s.Until("listener set Replay-4", 10);
+  s.Seconds(0.1);
+  s.Tap("BackButton");  // Replay-4
+  s.Seconds(0.5);
+  EXPECT_EQ(s.gm->Screen5_P1->position.x, -1000);
+  EXPECT_EQ(s.gm->Screen5_ArrowPointer->scale, (Vec3{0, 0, 0}));
+  EXPECT_EQ(s.gm->Screen4_P1->position.x, s.Layout(s.gm->Screen4_P1).x);  // on its way home
+  s.Until("routine end _Screen4_Open", 30);
+  for (Element* e : {s.gm->Screen5_P1, s.gm->Screen6_P1})
+    EXPECT_EQ(e->position, s.Layout(e)) << e->Name();
 }
 
 }  // namespace
