@@ -80,6 +80,8 @@ void GameManager::OnCreate() {
   // Made at load, so that no screen's set-up allocates.
   captured_.reserve(kHomes);
   outcomes_.reserve(kOutcomes);
+  for (Element* e : Screen15_OptionText) captions15_.push_back(e->caption.get());
+  for (Element* e : Screen19_OptionText) captions19_.push_back(e->caption.get());
 #define SS_GM(group, kind, name, needs, optional) \
   if constexpr (gm::Kind::kind == FieldKind::CodeBool) SetTrue(name);
 #include "frame/game_manager_fields.inl"

@@ -163,6 +163,8 @@ class GameManager : public Behaviour {
   struct OptionQuiz;
   OptionQuiz Quiz15();
   OptionQuiz Quiz19();
+  // The captions of quizzes 15 and 19's option texts, gathered at creation.
+  std::vector<Caption*> captions15_, captions19_;
   void WriteSlot(int slot, int value);
   static void BannerPopIn(Element* banner);  // scale (0, 1, 1) and shown: it widens from nothing
   void SadCharacterReady();                  // the quiz character gives way to the sad one
@@ -182,8 +184,7 @@ class GameManager : public Behaviour {
   static constexpr size_t kOutcomes = 8;
 
   // single-choice options (quiz/single_choice.cpp)
-  using Judge = void (GameManager::*)(int answer);
-  void SelectOption(const OptionQuiz& q, int answer, const char* label, Judge judge);
+  void SelectOption(const OptionQuiz& q, int answer, const char* label, Button::Action judge);
   void UnselectOptions(const OptionQuiz& q);
   void PrepareOptions(const OptionQuiz& q);
   void RevealOptions(const OptionQuiz& q);
@@ -274,7 +275,7 @@ class GameManager : public Behaviour {
 struct GameManager::OptionQuiz {
   int number;  // the screen of its question
   std::vector<Element*>* options;
-  const std::vector<Element*>* texts;  // the options' captions, on elements of their own
+  const std::vector<Caption*>* captions;
   Element* optionParent;
   Element* captionParent;
   Element* question;

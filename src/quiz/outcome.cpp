@@ -102,7 +102,7 @@ void GameManager::StopOutcomes(int quiz) {
 GameManager::OptionQuiz GameManager::Quiz15() {
   return {15,
           &Screen15_Options,
-          &Screen15_OptionText,
+          &captions15_,
           Screen15_optionParent,
           Screen15_optionTextParent,
           Screen15_Question};
@@ -111,7 +111,7 @@ GameManager::OptionQuiz GameManager::Quiz15() {
 GameManager::OptionQuiz GameManager::Quiz19() {
   return {19,
           &Screen19_Options,
-          &Screen19_OptionText,
+          &captions19_,
           Screen19_OptionsParent,
           Screen19_OptionsTextParent,
           Screen19_P1};

@@ -95,7 +95,7 @@ Element* GameManager::Picture(const ChoiceQuiz& q, size_t i) const {
 GameManager::OptionQuiz GameManager::Options(const ChoiceQuiz& q) {
   OptionQuiz o{q.number,
                &(this->*q.options),
-               this->*q.captions,
+               &(this->*q.captions),
                this->*q.optionParent,
                this->*q.captionParent,
                this->*q.question};

@@ -12,7 +12,8 @@ void NativeSize(Element* option) {
 }
 }  // namespace
 
-void GameManager::SelectOption(const OptionQuiz& q, int answer, const char* label, Judge judge) {
+void GameManager::SelectOption(const OptionQuiz& q, int answer, const char* label,
+                               Button::Action judge) {
   auto& options = *q.options;
   if (answer < 0 || answer >= static_cast<int>(options.size())) return;  // a stray binding
   Enable(_SubmitBtn);
@@ -25,7 +26,7 @@ void GameManager::SelectOption(const OptionQuiz& q, int answer, const char* labe
     SetColor(options[i], chosen ? Chosen : White);  // the choice shows without motion too
     if (p && !chosen) p->StartAnim();
   }
-  _SubmitBtn->SetListener(label, [this, judge, answer] { (this->*judge)(answer); });
+  _SubmitBtn->SetListener(label, judge);
 }
 
 void GameManager::UnselectOptions(const OptionQuiz& q) {
@@ -47,9 +48,9 @@ void GameManager::PrepareOptions(const OptionQuiz& q) {
     SetScale(option, 0);
     Hide(option);
   }
-  for (Element* text : *q.texts) {
-    SetTextColor(text, Fade);
-    Hide(text);
+  for (Caption* c : *q.captions) {
+    SetTextColor(c->owner, Fade);
+    Hide(c->owner);
   }
 }
 
@@ -62,9 +63,9 @@ void GameManager::RevealOptions(const OptionQuiz& q) {
     const float k = Pulse(option) ? Pulse(option)->ScaleMultiplier : 1.0f;
     ScaleTo(option, {k, k, k}, 0.25f);
   }
-  for (Element* text : *q.texts) {
-    Show(text);
-    TintCaption(text, White, 0.25f);
+  for (Caption* c : *q.captions) {
+    Show(c->owner);
+    TintCaption(c->owner, White, 0.25f);
   }
 }
 
@@ -74,7 +75,7 @@ void GameManager::StartPulses(const OptionQuiz& q) {
 }
 
 void GameManager::SelectScreen15_Options(int Answer) {
-  SelectOption(Quiz15(), Answer, "Answer-15", &GameManager::Answer15);
+  SelectOption(Quiz15(), Answer, "Answer-15", [this, Answer] { Answer15(Answer); });
 }
 
 void GameManager::Unselect15_Options() {
@@ -83,7 +84,7 @@ void GameManager::Unselect15_Options() {
 }
 
 void GameManager::Screen19_OptionSelect(int Answer) {
-  SelectOption(Quiz19(), Answer, "Answer-19", &GameManager::Answer19);
+  SelectOption(Quiz19(), Answer, "Answer-19", [this, Answer] { Answer19(Answer); });
 }
 
 void GameManager::Unselect19_Options() { UnselectOptions(Quiz19()); }
