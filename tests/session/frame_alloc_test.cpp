@@ -313,6 +313,27 @@ TEST(FrameAllocations, TheCounterSeesAnAllocationAndNamesWhereItCameFrom) {
   EXPECT_NE(where.find("ss::DumpState"), std::string::npos) << where;
 }
 
+// Idle motions shake for ever, one set after another, and several at once out of step, as the
+// bacteria's tails will: the shakes' offsets must not pile up while some shake is always on.
+TEST(FrameAllocations, ShakesThatFollowOneAnotherForEverDoNotPileUp) {
+  Engine engine;
+  Element& a = engine.CreateElement("TailA", nullptr);
+  Element& b = engine.CreateElement("TailB", nullptr);
+  engine.Activate();
+  ShakeParams p;
+  p.strength = {3, 3, 3};
+  uint64_t allocating = 0;
+  for (int frame = 0; frame < 120 * 60; ++frame) {
+    bench::StartCountingAllocations();
+    if (frame % 60 == 0) engine.Tweens().Shake(a, TweenProp::ShakePosition, 1, p);
+    if (frame % 60 == 30) engine.Tweens().Shake(b, TweenProp::ShakeRotation, 1, p);
+    engine.Step(1.0 / 60);
+    allocating += bench::StopCountingAllocations().count > 0;
+  }
+  EXPECT_EQ(allocating, 0u);
+  EXPECT_EQ(a.position, Vec3{});  // each shake still ends where it began
+}
+
 TEST(FrameAllocations, NoFrameAfterTheFirstAllocatesOnAnyPathThroughTheStory) {
   const StoryRun runs[] = {
       {Path::RightFirstTime, Path::WrongTryAgainRight, true, 1, 1},
