@@ -61,7 +61,7 @@ Element& Engine::CreateElement(std::string name, Element* parent) {
 }
 
 Element* Engine::Find(std::string_view name) const {
-  auto it = byName_.find(std::string(name));
+  auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : it->second;
 }
 

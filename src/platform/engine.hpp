@@ -165,7 +165,12 @@ class Engine : private RoutineObserver {
   void CreateBehaviour(Behaviour& b);
 
   std::vector<std::unique_ptr<Element>> elements_;
-  std::unordered_map<std::string, Element*> byName_;
+  // Looked up by a view of the name, so that finding an element builds no string.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, Element*, NameHash, std::equal_to<>> byName_;
   Element* root_ = nullptr;
   std::vector<Behaviour*> behaviours_;    // creation order, for updates
   std::vector<Behaviour*> pendingFirst_;  // waiting for their first-activation callback
