@@ -13,9 +13,9 @@
 // next suspension. Handles carry a generation: a handle to an ended routine whose slot has been
 // reused never reaches the newcomer.
 //
-// Memory: a routine's frame comes from the routine frame pool, never straight from the heap,
-// and the scheduler's lists are reserved ahead (Scheduler::Reserve, which the engine calls at
-// load), so that starting, waiting, resuming and stopping routines allocates nothing in a frame.
+// Memory: a routine's frame comes from the routine frame pool (RoutineFramePool, below), and the
+// scheduler's lists are reserved ahead (Scheduler::Reserve); the engine sizes both at load, so
+// that starting, waiting, resuming and stopping routines allocates nothing in a frame.
 #pragma once
 #include <array>
 #include <cstddef>
