@@ -1,6 +1,8 @@
 // The scheduling rules screen routines rely on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/world.hpp"
 
 namespace ss::test {
@@ -270,16 +272,24 @@ TEST_F(RoutineTest, TraceNamesStartStopAndEnd) {
                                       "routine stop _Screen10_Open", "routine end _Screen4_Open"}));
 }
 
-TEST_F(RoutineTest, SleepersOnLongWaitsAreNotVisitedEachFrame) {
-  int resumed = 0;
-  auto r = [&]() -> Routine {
+// A hundred sleepers on one long wait all wake on the frame that reaches it, not one before,
+// in the order they were started. (That they cost nothing while asleep is the benchmarks' job.)
+TEST_F(RoutineTest, SleepersOnALongWaitWakeTogetherOnTheFrameTheirTimeComesInStartOrder) {
+  std::vector<int> woke;
+  uint64_t at = 0;
+  auto r = [&](int i) -> Routine {
     co_await Wait(1000);
-    ++resumed;
+    woke.push_back(i);
+    at = w.engine.Frame();
   };
-  for (int i = 0; i < 100; ++i) owner.StartRoutine("Sleeper", r());
-  w.Frames(600);
-  EXPECT_EQ(resumed, 0);
-  EXPECT_EQ(w.engine.Routines().SleeperCount(), 100u);
+  for (int i = 0; i < 100; ++i) owner.StartRoutine("Sleeper", r(i));
+  const uint64_t start = w.engine.Frame();
+  w.Frames(59999);
+  EXPECT_TRUE(woke.empty());
+  w.Frames(1);
+  ASSERT_EQ(woke.size(), 100u);
+  EXPECT_TRUE(std::is_sorted(woke.begin(), woke.end()));
+  EXPECT_EQ(at, start + 60000);
 }
 
 TEST_F(RoutineTest, ManyFrameWaitsDoNotGrowTheStack) {
