@@ -381,4 +381,10 @@ void Engine::EmitLog(std::string_view line) {
   if (logSink) logSink(line);
 }
 
+void SetText(Caption& c, std::string_view text) {
+  if (c.text == text) return;
+  c.text.assign(text.data(), text.size());
+  if (c.owner) c.owner->GetEngine().GetTrace().Text(c.owner->Name(), c.text);
+}
+
 }  // namespace ss
