@@ -55,15 +55,15 @@ struct Caption {
   // The text is drawn in ink x color: ink is the caption's own colour, set in the scene, and
   // color the tint that code fades and flashes, as an image's colour tints its picture.
   Color ink{1, 1, 1, 1};
-
-// Sets a caption's text and traces the change when it is one.
-void SetText(Caption& c, std::string_view text);
   Color color{1, 1, 1, 1};
   float fontSize = 48;
   Align align = Align::Center;
   bool bold = false;
   bool tapTarget = false;
 };
+
+// Sets a caption's text and traces the change when it is one.
+void SetText(Caption& c, std::string_view text);
 
 // A listener added by code. Its label says where it leads ("Next-to-10") in the trace and in
 // dumps, and must outlive the listener (labels are string literals). What it runs is kept in
