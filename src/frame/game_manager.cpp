@@ -68,7 +68,9 @@ const TypeInfo& GameManager::StaticType() {
        SS_OP_INT(T, Screen19_OptionSelect), SS_OP(T, Unselect19_Options), SS_OP(T, Screen30_Open),
        SS_OP_BOOL(T, Screen33_Open), SS_OP_INT(T, Screen33_OptionSelect),
        SS_OP(T, Unselect33_Options), SS_OP_BOOL(T, Screen51_Open),
-       SS_OP_INT(T, Screen51_OptionSelect), SS_OP(T, Unselect51_Options), SS_OP(T, Screen35_Open)}};
+       SS_OP_INT(T, Screen51_OptionSelect), SS_OP(T, Unselect51_Options), SS_OP(T, Screen35_Open),
+       SS_OP(T, Screen39_Open), SS_OP(T, Screen41_Open), SS_OP(T, Screen43_Open),
+       SS_OP(T, Screen44_Open), SS_OP(T, OnSubmit44), SS_OP(T, Screen48_Open)}};
   return info;
 }
 

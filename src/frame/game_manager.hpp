@@ -92,6 +92,12 @@ class GameManager : public Behaviour {
   void Screen33_Open(bool tryingAgain);
   void Screen51_Open(bool tryingAgain);
   void Screen35_Open();
+  void Screen39_Open();
+  void Screen41_Open();
+  void Screen43_Open();
+  void Screen44_Open();
+  void Screen48_Open();
+  void OnSubmit44();
 
   // ---- quiz options, bound in the scene with each option's index
   void SelectScreen15_Options(int Answer);
