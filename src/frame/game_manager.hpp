@@ -244,24 +244,83 @@ class GameManager : public Behaviour {
   struct Clock;
   Routine ClockSweep(const Clock& c);
 
-  // quizzes 33 and 51, one template (quiz/quiz_33_51.cpp)
+  // The quiz families (quiz/quiz_rows.hpp): what every member shares, and each family's row.
+  struct QuizRow;
   struct ChoiceQuiz;
+  struct RevealingQuiz;
+  struct SliderQuiz;
+  struct MultiQuiz;
+  Routine _RevealingRightAns(const QuizRow* q, bool isCongrats, bool WrongSecondTime);
+  // the standard first-wrong offer and its two handlers (quiz/outcome.cpp)
+  Routine _StandardWrongAns(const QuizRow* q);
+  void SeeAnswerOf(const QuizRow& q);
+  void TryAgainOf(const QuizRow& q);
+  void StartRightAns(const QuizRow& q, bool isCongrats, bool WrongSecondTime);
+  void QuizAreaSetUp();
+
+  // quizzes 33 and 51, one template (quiz/quiz_33_51.cpp)
   static const ChoiceQuiz kQuiz33, kQuiz51;
   OptionQuiz Options(const ChoiceQuiz& q);
   size_t PictureCount(const ChoiceQuiz& q) const;
   Element* Picture(const ChoiceQuiz& q, size_t i) const;
-  void OpenChoiceQuiz(const ChoiceQuiz& q);
+  void OpenChoiceQuiz(const QuizRow& q);
   Routine _ChoiceQuizOpen(const ChoiceQuiz* q);
   void AnswerChoiceQuiz(const ChoiceQuiz& q, int answer);
-  Routine _ChoiceQuizWrongAns(const ChoiceQuiz* q);
-  Routine _ChoiceQuizRightAns(const ChoiceQuiz* q, bool isCongrats, bool WrongSecondTime);
-  void SeeAnswer(const ChoiceQuiz& q);
-  void TryAgain(const ChoiceQuiz& q);
+  void HideChoiceQuestion(const QuizRow& q);
+  Routine _ChoiceQuizRightAns(const QuizRow* q, bool isCongrats, bool WrongSecondTime);
   void BackTo30();
   void LeaveTo35();
   void BackFrom51();
   void LeaveTo53();
   void ReopenQuiz51();
+
+  // slider quizzes 39 and 48 with screens 40 and 49 (quiz/slider_quizzes.cpp)
+  static const SliderQuiz kQuiz39, kQuiz48;
+  void OpenSliderQuiz(const QuizRow& q);
+  Routine _SliderQuizOpen(const SliderQuiz* q);
+  void AnswerSliderQuiz(const SliderQuiz& q);
+  void HideSliderQuestion(const QuizRow& q);
+  void PrepareScreen40();
+  Routine _Screen40_Reveal();
+  void PrepareScreen49();
+  Routine _Screen49_Reveal();
+  void BackTo35();
+  void BackTo47();
+  void NextTo50();
+  void BackFromInterimTo48();
+
+  // screens 41 to 43 and the emergency call (story/screens_41_43.cpp)
+  Routine _Screen41_Open();
+  Routine _Screen43_Open();
+  Routine fillPhoneNumber();
+  void HideScreen43();
+  void BackTo39();
+  void Replay41();
+  void Back43();
+
+  // tick-box quiz 44 with screen 45 (quiz/multi_select.cpp)
+  static const MultiQuiz kQuiz44;
+  void OpenMultiQuiz(const QuizRow& q);
+  Routine _MultiQuizOpen(const MultiQuiz* q);
+  void AnswerMultiQuiz(const MultiQuiz& q);
+  bool JudgeTicks(const MultiQuiz& q);
+  void HideMultiQuestion(const QuizRow& q);
+  void PrepareScreen45();
+  Routine _Screen45_Reveal();
+  void BackTo41();
+  void LeaveTo46();
+
+  // screens 46 and 47 (story/screens_46_47.cpp)
+  Routine _Screen46_Open();
+  Routine Screen46_AnimationControls();
+  Routine _Screen47_open();
+  void HideScreen46();
+  void HideScreen47();
+  void BackTo44();
+  void NextTo47();
+  void BackTo46();
+  void NextTo48();
+  RoutineHandle chain46_;  // the character chain: one at a time, stopped when the screen goes
 
   // screens 35 to 38 (story/screens_35_38.cpp)
   Routine _Screen35_Open();
