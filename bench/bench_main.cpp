@@ -55,6 +55,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       Line("frame with 1000 sleepers (ns)", b, "~ the same", true, false);
       Line("  added by 1000 sleepers (ns)", b - a, "~ 0", true, false);
     }
+    Line("frame starting a routine, 100 running (ns)", Ns("BM_Frame_StartingARoutine/100"), "", true,
+         false);
+    Line("  allocations per frame", Counter("BM_Frame_StartingARoutine/100", "allocs_per_frame"), "0",
+         Counter("BM_Frame_StartingARoutine/100", "allocs_per_frame") == 0);
     Line("load 500-element scene (ms)", Ns("BM_LoadScene") / 1e6, "<= 10", Ns("BM_LoadScene") / 1e6 <= 10);
     Line("load and activate (ms)", Ns("BM_LoadScene_AndActivate") / 1e6, "", true, false);
   }

@@ -41,6 +41,7 @@ line resume-ours-100 2000
 line resume-bare-100 2000
 line sleepers-0 20000
 line sleepers-1000 20000
+line starting-100 2000
 line load 3
 
 echo

@@ -277,6 +277,33 @@ BareCoroutines::~BareCoroutines() {
   for (auto h : handles_) h.destroy();
 }
 
+namespace {
+ss::Routine OneFrameAndEnd(uint64_t* counter) {
+  ++*counter;
+  co_await ss::NextFrame();
+  ++*counter;
+}
+}  // namespace
+
+StartingFrames::StartingFrames(int others) : counters_(static_cast<size_t>(others)) {
+  // Room for every frame it runs (all of one size) and more, as the engine makes at load.
+  ss::RoutineFramePool::Get().Reserve(2 * static_cast<size_t>(others) + 32);
+  scheduler.Start(nullptr, "starter", false, Starter());
+  for (uint64_t& c : counters_) scheduler.Start(nullptr, "frame", false, EveryFrame(&c));
+}
+
+ss::Routine StartingFrames::Starter() {
+  for (;;) {
+    ++started_;
+    scheduler.Start(nullptr, "short", false, OneFrameAndEnd(&shortResumes_));
+    co_await ss::NextFrame();
+  }
+}
+
+uint64_t StartingFrames::Resumes() const {
+  return started_ + std::accumulate(counters_.begin(), counters_.end(), uint64_t{0});
+}
+
 // ---------------------------------------------------------------------------------------------
 // 4. Scene text
 

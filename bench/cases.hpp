@@ -154,6 +154,33 @@ class BareCoroutines {
   std::vector<uint64_t> counters_;
 };
 
+// 3b. Routines started while frames run, as a story's routines and handlers start others. One
+// starter routine and `others` more loop on `co_await ss::NextFrame()`; in every frame the
+// starter, the first to resume, starts a routine that counts one resume, waits one frame and
+// ends. The newcomer's first step queues it for the next frame ahead of the routines resumed
+// after the starter, so every frame puts the frame-wait queue back in start order, takes a
+// routine frame (from the pool, reserved here as the engine does at load) and gives one back.
+class StartingFrames {
+ public:
+  explicit StartingFrames(int others);
+  void Frame() {
+    ++frame_;
+    now_ += 1.0 / 60.0;
+    scheduler.BeginFrame(now_, frame_);
+    scheduler.ResumeDue();
+  }
+  uint64_t Resumes() const;  // of the looping routines, the starter included
+  uint64_t Starts() const { return started_; }
+  ss::Scheduler scheduler;
+
+ private:
+  ss::Routine Starter();
+  std::vector<uint64_t> counters_;
+  uint64_t started_ = 0, shortResumes_ = 0;
+  uint64_t frame_ = 0;
+  double now_ = 0;
+};
+
 // ---------------------------------------------------------------------------------------------
 // 4. Loading a scene of `elements` elements from JSON text generated in code: groups of
 // images, captions with sizes, a few buttons with show/hide bindings, and a looping clip.

@@ -51,7 +51,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: ss_bench_count CASE FRAMES\n"
                "cases: scene float-ours float-tweeny color-ours color-tweeny resume-ours-1 resume-bare-1\n"
-               "       resume-ours-100 resume-bare-100 sleepers-0 sleepers-1000 load\n");
+               "       resume-ours-100 resume-bare-100 sleepers-0 sleepers-1000 starting-100 load\n");
   return 2;
 }
 
@@ -93,6 +93,10 @@ int main(int argc, char** argv) {
     } else {
       return Usage();
     }
+  } else if (name == "starting-100") {
+    bench::StartingFrames c(100);
+    for (int i = 0; i < 10; ++i) c.Frame();
+    a = Measure(c, frames);
   } else if (name == "sleepers-0" || name == "sleepers-1000") {
     bench::SchedulerFrames c(1, name == "sleepers-0" ? 0 : 1000);
     for (int i = 0; i < 10; ++i) c.Frame();

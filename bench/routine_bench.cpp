@@ -43,4 +43,20 @@ void BM_Frame_WithSleepers(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame_WithSleepers)->Arg(0)->Arg(1000);
 
+// Arg: routines resumed each frame besides the starter, which starts a one-frame routine in
+// every frame (so the queue is put back in order, and a frame taken and given back, each frame).
+void BM_Frame_StartingARoutine(benchmark::State& state) {
+  const int others = static_cast<int>(state.range(0));
+  bench::StartingFrames c(others);
+  const uint64_t startsBefore = c.Starts() + 10;  // Resumes runs 10 frames first
+  const uint64_t heapBefore = ss::RoutineFramePool::Get().HeapFrames();
+  Resumes(state, c, others + 1);
+  if (c.Starts() - startsBefore != static_cast<uint64_t>(state.iterations()))
+    state.SkipWithError("a routine was not started once a frame");
+  // Routine frames the pool could not hold (it is reserved for all of them: 0).
+  state.counters["heap_frames"] =
+      static_cast<double>(ss::RoutineFramePool::Get().HeapFrames() - heapBefore);
+}
+BENCHMARK(BM_Frame_StartingARoutine)->Arg(10)->Arg(100);
+
 }  // namespace

@@ -1,13 +1,12 @@
-// sepsis-story: plays the story in a window, or headless under a script.
+// sepsis-story: plays the story in a window, or headless under a script. This file only
+// composes: it reads the options, makes the session and hands it to the chosen front end.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 
 #include "app/options.hpp"
-#include "app/script.hpp"
-#include "app/session.hpp"
+#include "backend/headless/headless.hpp"
+#include "session/session.hpp"
 #ifdef SS_HAVE_SDL
 #include "backend/sdl/offscreen.hpp"
 #include "backend/sdl/window.hpp"
@@ -28,44 +27,42 @@ std::string DefaultScene() {
   return (dir / "assets" / "story.json").string();
 }
 
-bool ReadAll(std::istream& in, std::string& out) {
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
-int RunHeadless(const ss::Options& o, ss::Session& session) {
+int PlayHeadless(const ss::Options& o, ss::Session& session) {
+  if (!ss::LoadOrReport(session)) return 3;
   if (o.script.empty()) {
     std::cerr << "sepsis-story: --headless needs --script FILE (or '-' for standard input)\n";
     return 2;
   }
-  std::string text;
-  if (o.script == "-") {
-    ReadAll(std::cin, text);
-  } else {
-    std::ifstream in(o.script);
-    if (!in || !ReadAll(in, text)) {
-      std::cerr << "sepsis-story: cannot read the script '" << o.script << "'\n";
-      return 2;
-    }
+  ss::HeadlessSettings settings;
+  settings.script = o.script;
+  settings.fps = o.fps;
+  if (o.sizeGiven) {
+    settings.width = o.width;
+    settings.height = o.height;
   }
-  std::vector<ss::ScriptCommand> commands;
-  std::string error;
-  const std::string name = o.script == "-" ? "<stdin>" : o.script;
-  if (!ss::ParseScript(text, name, commands, error)) {
-    std::cerr << "sepsis-story: " << error << "\n";
-    return 2;
-  }
+  settings.fullscreen = o.fullscreen;
   ss::ScriptHooks hooks;
 #ifdef SS_HAVE_SDL
   hooks.screenshot = ss::RenderToPng;
   ss::SetOffscreenSceneFolder(fs::path(session.ScenePath()).parent_path().string());
 #endif
-  session.GetEngine().SetScreenSize(o.sizeGiven ? o.width : 1920, o.sizeGiven ? o.height : 1080);
-  session.GetEngine().fullscreen = o.fullscreen;
-  const int status = ss::RunScript(session, commands, o.fps, name, hooks, error);
-  if (status != 0) std::cerr << "sepsis-story: " << error << "\n";
-  for (const auto& p : session.reloadProblems) std::cerr << p << "\n";
-  return status;
+  return ss::RunHeadless(settings, session, hooks);
+}
+
+int PlayInWindow([[maybe_unused]] const ss::Options& o, [[maybe_unused]] ss::Session& session) {
+#ifdef SS_HAVE_SDL
+  // Opens the window (or explains why it cannot, status 2), picks the audio device, loads the
+  // scene (status 3 with its problems) and plays until the window closes.
+  ss::WindowSettings settings;
+  settings.width = o.width;
+  settings.height = o.height;
+  settings.fullscreen = o.fullscreen;
+  settings.mute = o.mute;
+  return ss::RunWindow(settings, session);
+#else
+  std::cerr << "sepsis-story: this build has no window; use --headless with --script\n";
+  return 2;
+#endif
 }
 
 }  // namespace
@@ -97,16 +94,5 @@ int main(int argc, char** argv) {
 
   ss::Session session(o.scene.empty() ? DefaultScene() : o.scene, o.seed);
   session.TraceTo(trace);
-  if (!o.headless) {
-#ifdef SS_HAVE_SDL
-    // Opens the window (or explains why it cannot, status 2), picks the audio device, loads the
-    // scene (status 3 with its problems) and plays until the window closes.
-    return ss::RunWindow(o, session);
-#else
-    std::cerr << "sepsis-story: this build has no window; use --headless with --script\n";
-    return 2;
-#endif
-  }
-  if (!ss::LoadOrReport(session)) return 3;
-  return RunHeadless(o, session);
+  return o.headless ? PlayHeadless(o, session) : PlayInWindow(o, session);
 }

@@ -1,6 +1,8 @@
 // GameManager: its field table, start-up, the navigation bar and the timeline helpers.
 #include "frame/game_manager.hpp"
 
+#include <algorithm>
+
 namespace ss {
 
 namespace {
@@ -39,6 +41,13 @@ std::vector<FieldDesc> Fields() {
   };
 }
 
+// The number of home positions in the manifest.
+constexpr size_t kHomes = 0
+#define SS_GM(group, kind, name, needs, optional) +(gm::Kind::kind == FieldKind::CodeVec3 ? 1 : 0)
+#include "frame/game_manager_fields.inl"
+#undef SS_GM
+    ;
+
 // The try flags start true; other members are left as they are.
 void SetTrue(bool& b) { b = true; }
 template <class T>
@@ -59,7 +68,9 @@ const TypeInfo& GameManager::StaticType() {
        SS_OP_INT(T, Screen19_OptionSelect), SS_OP(T, Unselect19_Options), SS_OP(T, Screen30_Open),
        SS_OP_BOOL(T, Screen33_Open), SS_OP_INT(T, Screen33_OptionSelect),
        SS_OP(T, Unselect33_Options), SS_OP_BOOL(T, Screen51_Open),
-       SS_OP_INT(T, Screen51_OptionSelect), SS_OP(T, Unselect51_Options), SS_OP(T, Screen35_Open)}};
+       SS_OP_INT(T, Screen51_OptionSelect), SS_OP(T, Unselect51_Options), SS_OP(T, Screen35_Open),
+       SS_OP(T, Screen39_Open), SS_OP(T, Screen41_Open), SS_OP(T, Screen43_Open),
+       SS_OP(T, Screen44_Open), SS_OP(T, OnSubmit44), SS_OP(T, Screen48_Open)}};
   return info;
 }
 
@@ -68,6 +79,11 @@ const TypeInfo& GameManager::StaticType() {
 void GameManager::OnCreate() {
   GetEngine().SetTimeScale(TimeScale);
   lastTimeScale = TimeScale;
+  // Made at load, so that no screen's set-up allocates.
+  captured_.reserve(kHomes);
+  outcomes_.reserve(kOutcomes);
+  for (Element* e : Screen15_OptionText) captions15_.push_back(e->caption.get());
+  for (Element* e : Screen19_OptionText) captions19_.push_back(e->caption.get());
 #define SS_GM(group, kind, name, needs, optional) \
   if constexpr (gm::Kind::kind == FieldKind::CodeBool) SetTrue(name);
 #include "frame/game_manager_fields.inl"
@@ -115,7 +131,10 @@ void GameManager::SetPositonsOnStart() {
 }
 
 const Vec3& GameManager::Home(Vec3& pos, Element* e) {
-  if (captured_.insert(&pos).second) pos = e->position;
+  if (std::find(captured_.begin(), captured_.end(), &pos) == captured_.end()) {
+    captured_.push_back(&pos);
+    pos = e->position;
+  }
   return pos;
 }
 

@@ -3,8 +3,6 @@
 // screen routine. The screen routines live in src/story, src/quiz and here in src/frame, one
 // file per stretch of the story.
 #pragma once
-#include <functional>
-#include <set>
 #include <vector>
 
 #include "platform/element.hpp"
@@ -94,6 +92,12 @@ class GameManager : public Behaviour {
   void Screen33_Open(bool tryingAgain);
   void Screen51_Open(bool tryingAgain);
   void Screen35_Open();
+  void Screen39_Open();
+  void Screen41_Open();
+  void Screen43_Open();
+  void Screen44_Open();
+  void Screen48_Open();
+  void OnSubmit44();
 
   // ---- quiz options, bound in the scene with each option's index
   void SelectScreen15_Options(int Answer);
@@ -135,7 +139,7 @@ class GameManager : public Behaviour {
   // A home position is the element's layout position: taken the first time it is needed and
   // kept, so a screen left while its element was parked still finds the right home.
   const Vec3& Home(Vec3& pos, Element* e);
-  std::set<const Vec3*> captured_;
+  std::vector<const Vec3*> captured_;  // room for every home position is made at creation
 
   // navigation bar
   Routine _NextButtonFlasher();
@@ -165,6 +169,8 @@ class GameManager : public Behaviour {
   struct OptionQuiz;
   OptionQuiz Quiz15();
   OptionQuiz Quiz19();
+  // The captions of quizzes 15 and 19's option texts, gathered at creation.
+  std::vector<Caption*> captions15_, captions19_;
   void WriteSlot(int slot, int value);
   static void BannerPopIn(Element* banner);  // scale (0, 1, 1) and shown: it widens from nothing
   void SadCharacterReady();                  // the quiz character gives way to the sad one
@@ -180,11 +186,11 @@ class GameManager : public Behaviour {
   // Starts an outcome routine and keeps its handle, so that leaving the quiz stops it.
   RoutineHandle StartOutcome(int quiz, const char* name, Routine r);
   void StopOutcomes(int quiz);
-  std::vector<std::pair<int, RoutineHandle>> outcomes_;
+  std::vector<std::pair<int, RoutineHandle>> outcomes_;  // room for kOutcomes made at creation
+  static constexpr size_t kOutcomes = 8;
 
   // single-choice options (quiz/single_choice.cpp)
-  void SelectOption(const OptionQuiz& q, int answer, const char* label,
-                    std::function<void()> judge);
+  void SelectOption(const OptionQuiz& q, int answer, const char* label, Button::Action judge);
   void UnselectOptions(const OptionQuiz& q);
   void PrepareOptions(const OptionQuiz& q);
   void RevealOptions(const OptionQuiz& q);
@@ -238,24 +244,83 @@ class GameManager : public Behaviour {
   struct Clock;
   Routine ClockSweep(const Clock& c);
 
-  // quizzes 33 and 51, one template (quiz/quiz_33_51.cpp)
+  // The quiz families (quiz/quiz_rows.hpp): what every member shares, and each family's row.
+  struct QuizRow;
   struct ChoiceQuiz;
+  struct RevealingQuiz;
+  struct SliderQuiz;
+  struct MultiQuiz;
+  Routine _RevealingRightAns(const QuizRow* q, bool isCongrats, bool WrongSecondTime);
+  // the standard first-wrong offer and its two handlers (quiz/outcome.cpp)
+  Routine _StandardWrongAns(const QuizRow* q);
+  void SeeAnswerOf(const QuizRow& q);
+  void TryAgainOf(const QuizRow& q);
+  void StartRightAns(const QuizRow& q, bool isCongrats, bool WrongSecondTime);
+  void QuizAreaSetUp();
+
+  // quizzes 33 and 51, one template (quiz/quiz_33_51.cpp)
   static const ChoiceQuiz kQuiz33, kQuiz51;
   OptionQuiz Options(const ChoiceQuiz& q);
   size_t PictureCount(const ChoiceQuiz& q) const;
   Element* Picture(const ChoiceQuiz& q, size_t i) const;
-  void OpenChoiceQuiz(const ChoiceQuiz& q);
+  void OpenChoiceQuiz(const QuizRow& q);
   Routine _ChoiceQuizOpen(const ChoiceQuiz* q);
   void AnswerChoiceQuiz(const ChoiceQuiz& q, int answer);
-  Routine _ChoiceQuizWrongAns(const ChoiceQuiz* q);
-  Routine _ChoiceQuizRightAns(const ChoiceQuiz* q, bool isCongrats, bool WrongSecondTime);
-  void SeeAnswer(const ChoiceQuiz& q);
-  void TryAgain(const ChoiceQuiz& q);
+  void HideChoiceQuestion(const QuizRow& q);
+  Routine _ChoiceQuizRightAns(const QuizRow* q, bool isCongrats, bool WrongSecondTime);
   void BackTo30();
   void LeaveTo35();
   void BackFrom51();
   void LeaveTo53();
   void ReopenQuiz51();
+
+  // slider quizzes 39 and 48 with screens 40 and 49 (quiz/slider_quizzes.cpp)
+  static const SliderQuiz kQuiz39, kQuiz48;
+  void OpenSliderQuiz(const QuizRow& q);
+  Routine _SliderQuizOpen(const SliderQuiz* q);
+  void AnswerSliderQuiz(const SliderQuiz& q);
+  void HideSliderQuestion(const QuizRow& q);
+  void PrepareScreen40();
+  Routine _Screen40_Reveal();
+  void PrepareScreen49();
+  Routine _Screen49_Reveal();
+  void BackTo35();
+  void BackTo47();
+  void NextTo50();
+  void BackFromInterimTo48();
+
+  // screens 41 to 43 and the emergency call (story/screens_41_43.cpp)
+  Routine _Screen41_Open();
+  Routine _Screen43_Open();
+  Routine fillPhoneNumber();
+  void HideScreen43();
+  void BackTo39();
+  void Replay41();
+  void Back43();
+
+  // tick-box quiz 44 with screen 45 (quiz/multi_select.cpp)
+  static const MultiQuiz kQuiz44;
+  void OpenMultiQuiz(const QuizRow& q);
+  Routine _MultiQuizOpen(const MultiQuiz* q);
+  void AnswerMultiQuiz(const MultiQuiz& q);
+  bool JudgeTicks(const MultiQuiz& q);
+  void HideMultiQuestion(const QuizRow& q);
+  void PrepareScreen45();
+  Routine _Screen45_Reveal();
+  void BackTo41();
+  void LeaveTo46();
+
+  // screens 46 and 47 (story/screens_46_47.cpp)
+  Routine _Screen46_Open();
+  Routine Screen46_AnimationControls();
+  Routine _Screen47_open();
+  void HideScreen46();
+  void HideScreen47();
+  void BackTo44();
+  void NextTo47();
+  void BackTo46();
+  void NextTo48();
+  RoutineHandle chain46_;  // the character chain: one at a time, stopped when the screen goes
 
   // screens 35 to 38 (story/screens_35_38.cpp)
   Routine _Screen35_Open();
@@ -275,7 +340,7 @@ class GameManager : public Behaviour {
 struct GameManager::OptionQuiz {
   int number;  // the screen of its question
   std::vector<Element*>* options;
-  std::vector<Caption*> captions;
+  const std::vector<Caption*>* captions;
   Element* optionParent;
   Element* captionParent;
   Element* question;

@@ -1,12 +1,48 @@
 #include "components.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <type_traits>
 
 #include "clip.hpp"
 #include "element.hpp"
 #include "engine.hpp"
 
 namespace ss {
+
+namespace {
+
+// The code listeners of a control as they were when an event arrived, so that every one of them
+// runs even if one changes the list. Kept on the stack (listeners are plain bytes) up to
+// kOnStack of them, which is always so in the story; a longer list is copied to the heap.
+template <class Listener>
+class Present {
+ public:
+  explicit Present(const std::vector<Listener>& list) : size_(list.size()) {
+    static_assert(std::is_trivially_copyable_v<Listener>);
+    if (size_ <= kOnStack)
+      std::copy(list.begin(), list.end(), onStack_.begin());
+    else
+      onHeap_ = list;
+  }
+  const Listener* begin() const { return size_ <= kOnStack ? onStack_.data() : onHeap_.data(); }
+  const Listener* end() const { return begin() + size_; }
+
+ private:
+  static constexpr size_t kOnStack = 8;
+  size_t size_;
+  std::array<Listener, kOnStack> onStack_;
+  std::vector<Listener> onHeap_;
+};
+
+// Scene bindings are fixed at load, so they run from the list itself, by index.
+void RunSceneBindings(Engine& engine, const std::vector<SceneBinding>& scene, const OpArg* value) {
+  const size_t n = scene.size();
+  for (size_t i = 0; i < n && i < scene.size(); ++i) engine.RunBinding(scene[i], value);
+}
+
+}  // namespace
 
 // ---- Controls
 
@@ -18,9 +54,9 @@ void Control::SetInteractable(bool on) {
 
 // ---- Button
 
-void Button::AddListener(std::string label, std::function<void()> run) {
+void Button::AddListener(std::string_view label, Action run) {
   element_.GetEngine().GetTrace().Listener(element_.Name(), "add", label);
-  code_.push_back({std::move(label), std::move(run)});
+  code_.push_back({label, run});
 }
 
 void Button::RemoveAllListeners() {
@@ -28,26 +64,23 @@ void Button::RemoveAllListeners() {
   code_.clear();
 }
 
-void Button::SetListener(std::string label, std::function<void()> run) {
+void Button::SetListener(std::string_view label, Action run) {
   element_.GetEngine().GetTrace().Listener(element_.Name(), "set", label);
   code_.clear();
-  code_.push_back({std::move(label), std::move(run)});
+  code_.push_back({label, run});
 }
 
 void Button::Click() {
-  // The listeners present now all run, whatever they do to the lists.
-  const std::vector<SceneBinding> scene = scene_;
-  const std::vector<CodeListener> code = code_;
-  Engine& engine = element_.GetEngine();
-  for (const auto& b : scene) engine.RunBinding(b, nullptr);
-  for (const auto& l : code) l.run();
+  const Present code(code_);
+  RunSceneBindings(element_.GetEngine(), scene_, nullptr);
+  for (const CodeListener& l : code) l.run();
 }
 
 // ---- Toggle
 
-void Toggle::AddListener(std::string label, std::function<void(bool)> run) {
+void Toggle::AddListener(std::string_view label, Action run) {
   element_.GetEngine().GetTrace().Listener(element_.Name(), "add", label);
-  code_.emplace_back(std::move(label), std::move(run));
+  code_.push_back({label, run});
 }
 void Toggle::Apply() {
   if (graphic) graphic->SetActive(on_);
@@ -63,13 +96,12 @@ void Toggle::SetIsOn(bool on) {
   Notify();
 }
 void Toggle::Notify() {
-  const auto scene = scene_;
-  const auto code = code_;
+  const Present code(code_);
   OpArg v;
   v.kind = OpArg::Kind::Bool;
   v.b = on_;
-  for (const auto& b : scene) element_.GetEngine().RunBinding(b, &v);
-  for (const auto& [label, run] : code) run(on_);
+  RunSceneBindings(element_.GetEngine(), scene_, &v);
+  for (const auto& l : code) l.run(on_);
 }
 
 // ---- Slider
@@ -79,9 +111,9 @@ float Slider::Constrain(float v) const {
   if (wholeNumbers) v = std::round(v);
   return v;
 }
-void Slider::AddListener(std::string label, std::function<void(float)> run) {
+void Slider::AddListener(std::string_view label, Action run) {
   element_.GetEngine().GetTrace().Listener(element_.Name(), "add", label);
-  code_.emplace_back(std::move(label), std::move(run));
+  code_.push_back({label, run});
 }
 void Slider::ApplyVisuals() {
   const float t = Normalized();
@@ -97,13 +129,12 @@ void Slider::SetValue(float v) {
   if (v == value_) return;
   value_ = v;
   ApplyVisuals();
-  const auto scene = scene_;
-  const auto code = code_;
+  const Present code(code_);
   OpArg a;
   a.kind = OpArg::Kind::Float;
   a.f = value_;
-  for (const auto& b : scene) element_.GetEngine().RunBinding(b, &a);
-  for (const auto& [label, run] : code) run(value_);
+  RunSceneBindings(element_.GetEngine(), scene_, &a);
+  for (const auto& l : code) l.run(value_);
 }
 
 // ---- Animator

@@ -3,10 +3,11 @@
 // follow a rule (button listeners, slider events); the engine drives them.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "inline_function.hpp"
 #include "math.hpp"
 
 namespace ss {
@@ -61,10 +62,18 @@ struct Caption {
   bool tapTarget = false;
 };
 
-struct CodeListener {
-  std::string label;  // says where it leads: "Next-to-10"
-  std::function<void()> run;
+// Sets a caption's text and traces the change when it is one.
+void SetText(Caption& c, std::string_view text);
+
+// A listener added by code. Its label says where it leads ("Next-to-10") in the trace and in
+// dumps, and must outlive the listener (labels are string literals). What it runs is kept in
+// place (see InlineFunction), so adding, replacing and running listeners never allocates.
+template <class... Value>
+struct CodeListenerOf {
+  std::string_view label;
+  InlineFunction<void(Value...)> run;
 };
+using CodeListener = CodeListenerOf<>;
 
 // What buttons, toggles and sliders share: their element and the interactable flag, whose
 // changes are traced. A control that is not interactable looks it: its pictures and captions
@@ -86,18 +95,24 @@ class Control {
   bool interactable_ = true;
 };
 
+// Room for this many code listeners on a control is made when it is created, at load; more
+// are allowed, and the first time a control holds more its list grows.
+inline constexpr size_t kListenersReserved = 4;
+
 class Button : public Control {
  public:
-  using Control::Control;
+  using Action = InlineFunction<void()>;
+  explicit Button(Element& el) : Control(el) { code_.reserve(kListenersReserved); }
   // Adds a listener after the existing ones.
-  void AddListener(std::string label, std::function<void()> run);
+  void AddListener(std::string_view label, Action run);
   // Removes every listener that code added; those bound in the scene stay.
   void RemoveAllListeners();
   // Both of the above in one step: the code listeners become just this one.
-  void SetListener(std::string label, std::function<void()> run);
+  void SetListener(std::string_view label, Action run);
   const std::vector<CodeListener>& CodeListeners() const { return code_; }
   std::vector<SceneBinding>& SceneListeners() { return scene_; }
-  // Runs every listener present when the click arrived, scene ones first, in the order added.
+  // Runs every listener present when the click arrived, scene ones first, in the order added,
+  // whatever the listeners do to the lists meanwhile.
   void Click();
 
  private:
@@ -107,11 +122,12 @@ class Button : public Control {
 
 class Toggle : public Control {
  public:
-  using Control::Control;
+  using Action = InlineFunction<void(bool)>;
+  explicit Toggle(Element& el) : Control(el) { code_.reserve(kListenersReserved); }
   bool IsOn() const { return on_; }
   void SetIsOn(bool on);  // notifies on a change
   void SetIsOnWithoutNotify(bool on);
-  void AddListener(std::string label, std::function<void(bool)> run);
+  void AddListener(std::string_view label, Action run);
   void RemoveAllListeners() { code_.clear(); }
   std::vector<SceneBinding>& SceneListeners() { return scene_; }
   Element* graphic = nullptr;  // shown while on
@@ -121,19 +137,20 @@ class Toggle : public Control {
   void Notify();
   bool on_ = false;
   std::vector<SceneBinding> scene_;
-  std::vector<std::pair<std::string, std::function<void(bool)>>> code_;
+  std::vector<CodeListenerOf<bool>> code_;
 };
 
 class Slider : public Control {
  public:
-  using Control::Control;
+  using Action = InlineFunction<void(float)>;
+  explicit Slider(Element& el) : Control(el) { code_.reserve(kListenersReserved); }
   float Value() const { return value_; }
   // Clamps (and rounds, for whole numbers); fires value-changed when the value changes.
   void SetValue(float v);
   void SetValueWithoutNotify(float v);
   float Normalized() const { return max > min ? (value_ - min) / (max - min) : 0; }
   void SetNormalized(float t) { SetValue(min + Clamp01(t) * (max - min)); }
-  void AddListener(std::string label, std::function<void(float)> run);
+  void AddListener(std::string_view label, Action run);
   void RemoveAllListeners() { code_.clear(); }
   std::vector<SceneBinding>& SceneListeners() { return scene_; }
   void ApplyVisuals();
@@ -147,7 +164,7 @@ class Slider : public Control {
   float Constrain(float v) const;
   float value_ = 0;
   std::vector<SceneBinding> scene_;
-  std::vector<std::pair<std::string, std::function<void(float)>>> code_;
+  std::vector<CodeListenerOf<float>> code_;
 };
 
 class Animator {

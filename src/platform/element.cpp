@@ -79,8 +79,8 @@ Engine& Behaviour::GetEngine() const { return element_->GetEngine(); }
 
 RoutineHandle Behaviour::Begin(std::string_view name, bool byName, Routine r) {
   if (!element_->ActiveInHierarchy()) {
-    GetEngine().Log("Coroutine '" + std::string(name) + "' couldn't be started because '" +
-                    element_->Name() + "' is inactive");
+    GetEngine().Log("Coroutine '", name, "' couldn't be started because '", element_->Name(),
+                    "' is inactive");
     return {};
   }
   return GetEngine().Routines().Start(this, name, byName, std::move(r));

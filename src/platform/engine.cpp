@@ -1,6 +1,7 @@
 #include "engine.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace ss {
@@ -20,11 +21,31 @@ Engine::Engine() {
   scheduler_.SetObserver(this);
   elements_.push_back(std::make_unique<Element>(*this, ""));
   root_ = elements_.back().get();
-  behaviours_.reserve(64);
-  pendingFirst_.reserve(64);
-  firstScratch_.reserve(64);
-  input_.reserve(16);
-  inputScratch_.reserve(16);
+}
+
+// Sizes for the lists a frame fills, made at load. A list outgrown in a frame still grows, and
+// keeps its size from then on.
+namespace {
+constexpr size_t kInputEvents = 256;         // pointer and key events between two frames
+constexpr size_t kRoutinesPerBehaviour = 8;  // routines running at once, for each behaviour
+constexpr size_t kFramesPerBehaviour = 2;    // routine frames of each size, for each behaviour
+constexpr size_t kMinRoutineFrames = 32;     // ... and at least this many of each size
+}  // namespace
+
+void Engine::ReserveFrameBuffers() {
+  size_t behaviours = 0, animators = 0;
+  for (const auto& e : elements_) {
+    behaviours += e->behaviours.size();
+    animators += e->animator ? 1 : 0;
+  }
+  behaviours_.reserve(behaviours);
+  pendingFirst_.reserve(behaviours);
+  firstScratch_.reserve(behaviours);
+  animators_.reserve(animators);
+  input_.reserve(kInputEvents);
+  inputScratch_.reserve(kInputEvents);
+  scheduler_.Reserve(std::max(Scheduler::kDefaultCapacity, kRoutinesPerBehaviour * behaviours));
+  RoutineFramePool::Get().Reserve(std::max(kMinRoutineFrames, kFramesPerBehaviour * behaviours));
 }
 
 Engine::~Engine() { Clear(); }
@@ -40,11 +61,12 @@ Element& Engine::CreateElement(std::string name, Element* parent) {
 }
 
 Element* Engine::Find(std::string_view name) const {
-  auto it = byName_.find(std::string(name));
+  auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : it->second;
 }
 
 void Engine::Activate() {
+  ReserveFrameBuffers();
   for (auto& e : elements_) {
     if (e->sound) {
       SoundSource& s = *e->sound;
@@ -348,9 +370,21 @@ void Engine::RequestReload() {
   trace_.Reload();
   reload_ = true;
 }
-void Engine::Log(std::string_view text) {
-  trace_.Log(text);
-  if (logSink) logSink(text);
+void Engine::AppendLogPart(long long number) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  logLine_.append(digits, end);
+}
+
+void Engine::EmitLog(std::string_view line) {
+  trace_.Log(line);
+  if (logSink) logSink(line);
+}
+
+void SetText(Caption& c, std::string_view text) {
+  if (c.text == text) return;
+  c.text.assign(text.data(), text.size());
+  if (c.owner) c.owner->GetEngine().GetTrace().Text(c.owner->Name(), c.text);
 }
 
 }  // namespace ss

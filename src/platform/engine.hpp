@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -66,7 +67,8 @@ class Engine : private RoutineObserver {
   // Other keys press the first visible, enabled button of their list (Escape: pause or play).
   std::map<Key, std::vector<Element*>> keyButtons;
   // Runs "at creation" and "each time it is shown" for the behaviours active after loading,
-  // in tree order, and creates the sound sources.
+  // in tree order, and creates the sound sources. First it makes room, for this scene, in
+  // everything a frame fills (see ReserveFrameBuffers), so that no frame allocates.
   void Activate();
   void Clear();  // drops the scene, its routines and tweens
   void AttachBehaviour(Behaviour& b, Element& e) { b.element_ = &e; }
@@ -115,7 +117,16 @@ class Engine : private RoutineObserver {
   bool ReloadRequested() const { return reload_; }
   void ClearRequests() { quit_ = reload_ = false; }
   std::function<void(std::string_view)> urlOpener;
-  void Log(std::string_view text);
+  // A debug log line, to the trace and the log sink, made of its parts (text and whole
+  // numbers). The parts are joined only when one of the two listens, so that a line nobody
+  // reads costs nothing in a frame.
+  template <class... Parts>
+  void Log(const Parts&... parts) {
+    if (!trace_.Enabled() && !logSink) return;
+    logLine_.clear();
+    (AppendLogPart(parts), ...);
+    EmitLog(logLine_);
+  }
   std::function<void(std::string_view)> logSink;  // also sent to the trace
 
   Trace& GetTrace() { return trace_; }
@@ -131,6 +142,14 @@ class Engine : private RoutineObserver {
 
  private:
   void OnRoutine(std::string_view op, std::string_view name) override;
+  void ReserveFrameBuffers();
+  void AppendLogPart(std::string_view text) { logLine_ += text; }
+  void AppendLogPart(long long number);
+  template <class T>
+  requires std::is_integral_v<T>
+  void AppendLogPart(T number) { AppendLogPart(static_cast<long long>(number)); }
+  void EmitLog(std::string_view line);
+  std::string logLine_;
   struct InputEvent {
     enum class Kind : uint8_t { Down, Move, Up, Key } kind;
     float x, y;
@@ -146,7 +165,12 @@ class Engine : private RoutineObserver {
   void CreateBehaviour(Behaviour& b);
 
   std::vector<std::unique_ptr<Element>> elements_;
-  std::unordered_map<std::string, Element*> byName_;
+  // Looked up by a view of the name, so that finding an element builds no string.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, Element*, NameHash, std::equal_to<>> byName_;
   Element* root_ = nullptr;
   std::vector<Behaviour*> behaviours_;    // creation order, for updates
   std::vector<Behaviour*> pendingFirst_;  // waiting for their first-activation callback

@@ -3,8 +3,71 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <new>
 
 namespace ss {
+
+// ---- the frame pool
+
+RoutineFramePool& RoutineFramePool::Get() {
+  // Never destroyed: a routine frame may outlive static destruction's order.
+  static RoutineFramePool* pool = new RoutineFramePool;
+  return *pool;
+}
+
+size_t RoutineFramePool::ClassOf(size_t bytes) {
+  size_t c = 0;
+  while (c < kClasses && kBlockSizes[c] < bytes) ++c;
+  return c;  // kClasses: too big for any
+}
+
+void* RoutineFramePool::Allocate(size_t bytes) {
+  const size_t c = ClassOf(bytes);
+  if (c < kClasses && classes_[c].free) {
+    SizeClass& k = classes_[c];
+    FreeBlock* b = k.free;
+    k.free = b->next;
+    k.peak = std::max(k.peak, ++k.inUse);
+    return b;
+  }
+  ++heapFrames_;
+  return ::operator new(bytes);
+}
+
+void RoutineFramePool::Free(void* frame, size_t bytes) noexcept {
+  const size_t c = ClassOf(bytes);
+  if (c < kClasses) {
+    SizeClass& k = classes_[c];
+    const auto at = reinterpret_cast<uintptr_t>(frame);
+    for (const Chunk& chunk : k.chunks) {
+      const auto begin = reinterpret_cast<uintptr_t>(chunk.blocks.get());
+      if (at >= begin && at < begin + chunk.count * kBlockSizes[c]) {
+        k.free = new (frame) FreeBlock{k.free};
+        --k.inUse;
+        return;
+      }
+    }
+  }
+  ::operator delete(frame);  // one the pool could not hold
+}
+
+void RoutineFramePool::Reserve(size_t framesPerClass) {
+  for (size_t c = 0; c < kClasses; ++c) {
+    SizeClass& k = classes_[c];
+    if (k.capacity >= framesPerClass) continue;
+    const size_t count = framesPerClass - k.capacity, size = kBlockSizes[c];
+    Chunk chunk{std::make_unique<std::byte[]>(count * size), count};
+    for (size_t i = count; i-- > 0;)  // the lowest addresses first off the list
+      k.free = new (chunk.blocks.get() + i * size) FreeBlock{k.free};
+    k.chunks.push_back(std::move(chunk));
+    k.capacity = framesPerClass;
+  }
+}
+
+RoutineFramePool::ClassStats RoutineFramePool::Stats(size_t c) const {
+  const SizeClass& k = classes_[c];
+  return {kBlockSizes[c], k.capacity, k.inUse, k.peak};
+}
 
 void Routine::promise_type::unhandled_exception() {
   // Story code does not throw; a routine that does is a programming error worth stopping on.
@@ -19,11 +82,16 @@ void WaitSeconds::await_suspend(Routine::Handle h) const {
 
 Scheduler::Scheduler() {
   slots_.resize(1);  // slot 0 stays unused so that a zero handle names nothing
-  slots_.reserve(256);
-  sleepers_.reserve(256);
-  held_.reserve(64);
-  frameWaiters_.Reserve(256);
-  due_.reserve(256);
+  Reserve(kDefaultCapacity);
+}
+
+void Scheduler::Reserve(size_t routines) {
+  slots_.reserve(routines + 1);
+  free_.reserve(routines);
+  sleepers_.reserve(routines);
+  held_.reserve(routines);
+  frameWaiters_.Reserve(routines);
+  due_.reserve(routines);
 }
 
 Scheduler::~Scheduler() { StopAll(); }
@@ -178,11 +246,19 @@ void Scheduler::WaiterQueue::DropFront(size_t n) {
 
 void Scheduler::SortFrameWaiters() {
   startedSinceSort_ = false;
-  std::stable_sort(frameWaiters_.begin(), frameWaiters_.end(),
-                   [this](const FrameWaiter& a, const FrameWaiter& b) {
-                     return slots_[a.slot].order <
-                            slots_[b.slot].order;  // slot 0 (stopped) has order 0: first
-                   });
+  // Stopped routines' marks go, and the rest is put in start order in place: every live
+  // routine has its own order, so no stable (and allocating) sort is needed. The queue is in
+  // order but for the few routines started since the last frame, which insertion moves back.
+  FrameWaiter* end = std::remove_if(frameWaiters_.begin(), frameWaiters_.end(),
+                                    [](const FrameWaiter& w) { return w.slot == 0; });
+  frameWaiters_.Resize(static_cast<size_t>(end - frameWaiters_.begin()));
+  const auto order = [this](const FrameWaiter& w) { return slots_[w.slot].order; };
+  for (FrameWaiter* i = frameWaiters_.begin(); i != end; ++i) {
+    const FrameWaiter w = *i;
+    FrameWaiter* j = i;
+    for (; j != frameWaiters_.begin() && order(*(j - 1)) > order(w); --j) *j = *(j - 1);
+    *j = w;
+  }
 }
 
 void Scheduler::ResumeDue() {

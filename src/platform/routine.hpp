@@ -12,7 +12,13 @@
 // (it stopped itself, or a call it made did) finishes its current step and is destroyed at its
 // next suspension. Handles carry a generation: a handle to an ended routine whose slot has been
 // reused never reaches the newcomer.
+//
+// Memory: a routine's frame comes from the routine frame pool (RoutineFramePool, below), and the
+// scheduler's lists are reserved ahead (Scheduler::Reserve); the engine sizes both at load, so
+// that starting, waiting, resuming and stopping routines allocates nothing in a frame.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -26,11 +32,66 @@ namespace ss {
 class Scheduler;
 class Behaviour;
 
+// Blocks for routine frames in a few size classes, each class a free list over chunks reserved
+// ahead. The pool only grows in Reserve, which the engine calls at load; a frame finds a free
+// block in its class in constant time and gives it back when the routine is destroyed.
+//
+// When a class has no free block left (more routines of that size at once than were reserved)
+// or a frame is larger than the largest class, the frame comes from the heap instead and goes
+// back to it when the routine ends: the story still runs, and HeapFrames() counts it, so a
+// test can show that the story never gets there.
+//
+// There is one pool for the program. Routines are made, resumed and destroyed on the thread
+// that runs the story, and so is the pool; it is not for use from other threads.
+class RoutineFramePool {
+ public:
+  static constexpr std::array<size_t, 5> kBlockSizes = {128, 256, 512, 1024, 2048};
+  static constexpr size_t kClasses = kBlockSizes.size();
+
+  static RoutineFramePool& Get();
+
+  void* Allocate(size_t bytes);
+  void Free(void* frame, size_t bytes) noexcept;
+  // Makes sure every class can hold `framesPerClass` frames at once, allocating what is missing.
+  void Reserve(size_t framesPerClass);
+
+  struct ClassStats {
+    size_t blockSize;
+    size_t capacity;  // blocks reserved
+    size_t inUse;
+    size_t peak;  // the most in use at once since the pool was made
+  };
+  ClassStats Stats(size_t sizeClass) const;
+  uint64_t HeapFrames() const { return heapFrames_; }  // frames the pool could not hold
+
+ private:
+  RoutineFramePool() = default;
+  static size_t ClassOf(size_t bytes);
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+  struct Chunk {
+    std::unique_ptr<std::byte[]> blocks;
+    size_t count;
+  };
+  struct SizeClass {
+    FreeBlock* free = nullptr;
+    std::vector<Chunk> chunks;
+    size_t capacity = 0, inUse = 0, peak = 0;
+  };
+  std::array<SizeClass, kClasses> classes_;
+  uint64_t heapFrames_ = 0;
+};
+
 class [[nodiscard]] Routine {
  public:
   struct promise_type {
     Scheduler* scheduler = nullptr;
     uint32_t slot = 0;
+    static void* operator new(size_t bytes) { return RoutineFramePool::Get().Allocate(bytes); }
+    static void operator delete(void* frame, size_t bytes) noexcept {
+      RoutineFramePool::Get().Free(frame, bytes);
+    }
     Routine get_return_object() {
       return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
     }
@@ -114,6 +175,11 @@ class Scheduler {
   ~Scheduler();
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
+
+  // Makes room for `routines` routines running at once (their slots, waits and frames), so
+  // that no frame needs to allocate while no more than that many run. Called at load.
+  static constexpr size_t kDefaultCapacity = 256;
+  void Reserve(size_t routines);
 
   // `name` must outlive the routine (routine names are string literals).
   RoutineHandle Start(const Behaviour* owner, std::string_view name, bool byName, Routine routine);
@@ -205,7 +271,8 @@ class Scheduler {
     FrameWaiter* begin() { return data_.get(); }
     FrameWaiter* end() { return data_.get() + size_; }
     void clear() { size_ = 0; }
-    void DropFront(size_t n);  // removes the first n, keeping the order of the rest
+    void Resize(size_t n) { size_ = n; }  // n <= size()
+    void DropFront(size_t n);             // removes the first n, keeping the order of the rest
     void Reserve(size_t n);
 
    private:

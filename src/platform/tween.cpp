@@ -177,10 +177,19 @@ void TweenSystem::Advance(float dt) {
 }
 
 void TweenSystem::CompactOffsets() {
-  // Shake offsets are only appended; drop them all once no shake is left.
-  for (const Tween& t : tweens_)
-    if (t.prop >= TweenProp::ShakePosition) return;
-  offsets_.clear();
+  // Shake offsets are appended as shakes start, so the live shakes' offsets lie in the order of
+  // the tweens. After some ended, the live ones' move down over the gaps: with shakes that
+  // follow one another for ever (idle motions, several out of step) the list stays as long as
+  // the shakes running now need, and never outgrows the room made for it.
+  uint32_t next = 0;
+  for (Tween& t : tweens_) {
+    if (t.prop < TweenProp::ShakePosition) continue;
+    if (t.firstOffset != next)
+      std::copy_n(offsets_.begin() + t.firstOffset, t.offsetCount, offsets_.begin() + next);
+    t.firstOffset = next;
+    next += t.offsetCount;
+  }
+  offsets_.resize(next);
 }
 
 void Place(Element& e, Vec3 position) {

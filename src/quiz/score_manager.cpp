@@ -1,6 +1,6 @@
 #include "quiz/score_manager.hpp"
 
-#include <string>
+#include <cstdio>
 
 #include "platform/engine.hpp"
 
@@ -13,12 +13,14 @@ ScoreManager::~ScoreManager() {
 void ScoreManager::CalculateScore() {
   totalScore = 0;
   for (int s : Scores) totalScore += s;
-  GetEngine().Log("totalScore is ::: " + std::to_string(totalScore));
+  GetEngine().Log("totalScore is ::: ", totalScore);
   // The scene holds one entry more than the quizzes on the story path (the quiz off the path
   // keeps its slot at 0), so the count of entries less one is the number that could be right.
   const int outOf = static_cast<int>(Scores.size()) - 1;
-  ScoreText->text = "You answered " + std::to_string(totalScore) + " out of " +
-                    std::to_string(outOf) + " correctly.";
+  char sentence[kSentenceRoom];
+  std::snprintf(sentence, sizeof sentence, "You answered %d out of %d correctly.", totalScore,
+                outOf);
+  ScoreText->text = sentence;  // fits the room made at creation
   if (ScoreText->owner) GetEngine().GetTrace().Text(ScoreText->owner->Name(), ScoreText->text);
 }
 

@@ -19,12 +19,16 @@ class ScoreManager : public Behaviour {
   std::vector<int> Scores;       // slot per quiz: 1 answered right, 0 otherwise
   Caption* ScoreText = nullptr;  // receives the result sentence
 
-  void OnCreate() override { ins = this; }
+  void OnCreate() override {
+    ins = this;
+    if (ScoreText) ScoreText->text.reserve(kSentenceRoom);  // the sentence is written in a frame
+  }
   // Sums every slot and writes "You answered N out of M correctly." into ScoreText.
   void CalculateScore();
   int TotalScore() const { return totalScore; }
 
  private:
+  static constexpr size_t kSentenceRoom = 64;
   int totalScore = 0;
 };
 

@@ -13,7 +13,7 @@ void NativeSize(Element* option) {
 }  // namespace
 
 void GameManager::SelectOption(const OptionQuiz& q, int answer, const char* label,
-                               std::function<void()> judge) {
+                               Button::Action judge) {
   auto& options = *q.options;
   if (answer < 0 || answer >= static_cast<int>(options.size())) return;  // a stray binding
   Enable(_SubmitBtn);
@@ -26,7 +26,7 @@ void GameManager::SelectOption(const OptionQuiz& q, int answer, const char* labe
     SetColor(options[i], chosen ? Chosen : White);  // the choice shows without motion too
     if (p && !chosen) p->StartAnim();
   }
-  _SubmitBtn->SetListener(label, std::move(judge));
+  _SubmitBtn->SetListener(label, judge);
 }
 
 void GameManager::UnselectOptions(const OptionQuiz& q) {
@@ -48,7 +48,7 @@ void GameManager::PrepareOptions(const OptionQuiz& q) {
     SetScale(option, 0);
     Hide(option);
   }
-  for (Caption* c : q.captions) {
+  for (Caption* c : *q.captions) {
     SetTextColor(c->owner, Fade);
     Hide(c->owner);
   }
@@ -63,7 +63,7 @@ void GameManager::RevealOptions(const OptionQuiz& q) {
     const float k = Pulse(option) ? Pulse(option)->ScaleMultiplier : 1.0f;
     ScaleTo(option, {k, k, k}, 0.25f);
   }
-  for (Caption* c : q.captions) {
+  for (Caption* c : *q.captions) {
     Show(c->owner);
     TintCaption(c->owner, White, 0.25f);
   }

@@ -30,6 +30,7 @@ Routine GameManager::_Screen4_Open() {
   Disable(_NextButton);
   _NextButton->RemoveAllListeners();
   Show(Screen4_P1);
+  Show(Screen4_P1_1);  // hidden with the others when screen 5 begins, so shown again here
   Show(Screen4_P2);
   Move(Screen4_P1, PosScreen4_P1, 0.25f);
   co_await Wait(0.75);

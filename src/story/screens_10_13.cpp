@@ -22,6 +22,7 @@ void GameManager::ParkScreen10Panels() {
        {std::pair{&PosScreen13_P2, Screen13_P2}, std::pair{&PosScreen13_P3, Screen13_P3},
         std::pair{&PosScreen13_P4, Screen13_P4}})
     Place(e, home(*pos, e) - Vec3{1000, 0, 0});
+  SetScale(Screen12_P3, 1);  // screen 12 doubles it; a replay starts from its own size
 }
 
 // The nine panels back home and the character back at its place and size.
@@ -53,6 +54,7 @@ Routine GameManager::_Screen10_Open() {
   Set(_BackButton, "Back-to-4", &GameManager::BackTo4);
   Screen10_RedHand->animator->SetEnabled(false);
   SetColor(Screen10_RedHand, Fade);
+  Hide(Screen10_RedHand);  // it rides on its caption card: not until the card is in
   Hide(Screen10_ArrowPointer);
   SetScale(Screen10_ArrowPointer, 0);
   Screen10_ArrowPointer->animator->SetEnabled(false);

@@ -1,7 +1,5 @@
 #include "button_punch.hpp"
 
-#include <string>
-
 #include "platform/engine.hpp"
 
 namespace ss {
@@ -18,7 +16,7 @@ void ButtonPunch::StartAnim() {
 
 void ButtonPunch::StopAnim() {
   CanPunch = false;
-  GetEngine().Log(GetElement().Name() + "Stopped");
+  GetEngine().Log(GetElement().Name(), "Stopped");
   StopCoroutine("_punchOut");
   StopCoroutine("_punchin");
 }
@@ -73,11 +71,12 @@ Routine ButtonPunch::_punchin() {
 
 const TypeInfo& ButtonPunch::StaticType() {
   using T = ButtonPunch;
-  static const TypeInfo info{"ButtonPunch",
-                             [] { return static_cast<Behaviour*>(new ButtonPunch); },
-                             {SS_FIELD(T, CanPunch, Bool), SS_FIELD(T, ac, Curve), SS_FIELD(T, StartScale, CodeVec3),
-                              SS_FIELD(T, EndScale, CodeVec3), SS_FIELD(T, ScaleMultiplier, Float)},
-                             {SS_OP(T, StartAnim), SS_OP(T, StopAnim), SS_OP(T, OpenSurvey)}};
+  static const TypeInfo info{
+      "ButtonPunch",
+      [] { return static_cast<Behaviour*>(new ButtonPunch); },
+      {SS_FIELD(T, CanPunch, Bool), SS_FIELD(T, ac, Curve), SS_FIELD(T, StartScale, CodeVec3),
+       SS_FIELD(T, EndScale, CodeVec3), SS_FIELD(T, ScaleMultiplier, Float)},
+      {SS_OP(T, StartAnim), SS_OP(T, StopAnim), SS_OP(T, OpenSurvey)}};
   return info;
 }
 

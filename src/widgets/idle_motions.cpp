@@ -30,7 +30,9 @@ Routine BacteriaTailMovement::_TailWiggle() {
 
 const TypeInfo& BacteriaTailMovement::StaticType() {
   static const TypeInfo info{"BacteriaTailMovement",
-                             [] { return static_cast<Behaviour*>(new BacteriaTailMovement); }, {}, {}};
+                             [] { return static_cast<Behaviour*>(new BacteriaTailMovement); },
+                             {},
+                             {}};
   return info;
 }
 
@@ -40,7 +42,9 @@ void RotateAmbulanceWheel::Update() { GetElement().rotation.z -= kSpeed * GetEng
 
 const TypeInfo& RotateAmbulanceWheel::StaticType() {
   static const TypeInfo info{"RotateAmbulanceWheel",
-                             [] { return static_cast<Behaviour*>(new RotateAmbulanceWheel); }, {}, {}};
+                             [] { return static_cast<Behaviour*>(new RotateAmbulanceWheel); },
+                             {},
+                             {}};
   return info;
 }
 
@@ -50,8 +54,10 @@ void RotateAround::Update() { GetElement().rotation.z += Speed * GetEngine().Del
 
 const TypeInfo& RotateAround::StaticType() {
   using T = RotateAround;
-  static const TypeInfo info{"RotateAround", [] { return static_cast<Behaviour*>(new RotateAround); },
-                             {SS_FIELD(T, Speed, Float)}, {}};
+  static const TypeInfo info{"RotateAround",
+                             [] { return static_cast<Behaviour*>(new RotateAround); },
+                             {SS_FIELD(T, Speed, Float)},
+                             {}};
   return info;
 }
 

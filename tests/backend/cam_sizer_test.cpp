@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/session.hpp"
 #include "platform/engine.hpp"
 #include "scene/loader.hpp"
+#include "session/session.hpp"
 
 namespace ss {
 namespace {

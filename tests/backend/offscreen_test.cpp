@@ -12,9 +12,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/session.hpp"
 #include "canvas.hpp"
 #include "scene/loader.hpp"
+#include "session/session.hpp"
 #include "stb_image.h"
 #include "stb_image_write.h"
 #include "support/files.hpp"

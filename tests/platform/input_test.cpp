@@ -26,21 +26,28 @@ struct Stage {
 struct InputTest : ::testing::Test, Stage {};
 
 TEST_F(InputTest, AClickRunsTheListenersPresentWhenItArrivedEvenIfOneRewiresTheButton) {
-  Element& next = Control("NextButton", {0, 0, 0});
-  Button& b = *next.button;
-  std::vector<std::string> log;
-  b.AddListener("first", [&] {
-    log.push_back("first");
-    b.RemoveAllListeners();
-    b.AddListener("late", [&] { log.push_back("late"); });
-  });
-  b.AddListener("second", [&] { log.push_back("second"); });
-  w.engine.Activate();
-  TapDesign({0, 0});
-  EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
-  w.Frames(30);  // past the double-tap window
-  TapDesign({0, 0});
-  EXPECT_EQ(log.back(), "late");
+  // Two listeners, and more than a click keeps on the stack.
+  for (int count : {2, 12}) {
+    Stage s;
+    Element& next = s.Control("NextButton", {0, 0, 0});
+    Button& b = *next.button;
+    std::vector<std::string> log, want{"first"};
+    b.AddListener("first", [&] {
+      log.push_back("first");
+      b.RemoveAllListeners();
+      b.AddListener("late", [&] { log.push_back("late"); });
+    });
+    for (int i = 1; i < count; ++i) {
+      want.push_back(std::to_string(i));
+      b.AddListener("other", [&log, i] { log.push_back(std::to_string(i)); });
+    }
+    s.w.engine.Activate();
+    s.TapDesign({0, 0});
+    EXPECT_EQ(log, want) << count;
+    s.w.Frames(30);  // past the double-tap window
+    s.TapDesign({0, 0});
+    EXPECT_EQ(log.back(), "late") << count;
+  }
 }
 
 TEST_F(InputTest, RemovingListenersKeepsThoseBoundInTheScene) {

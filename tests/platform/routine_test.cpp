@@ -1,6 +1,8 @@
 // The scheduling rules screen routines rely on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/world.hpp"
 
 namespace ss::test {
@@ -181,6 +183,72 @@ TEST_F(RoutineTest, ResumeOrderWithinAFrameIsStartOrderAndNewcomersWait) {
   EXPECT_EQ(log.back(), "B resumes");
 }
 
+// The frame-wait queue is put back in start order after starts: a routine started by the first
+// one queues ahead of those resumed after it, and a stopped routine leaves a gap.
+TEST_F(RoutineTest, ResumeOrderStaysStartOrderWhileRoutinesStartOthersAndStop) {
+  std::vector<std::string> log;
+  auto loop = [&](std::string name) -> Routine {
+    for (;;) {
+      log.push_back(name);
+      co_await NextFrame();
+    }
+  };
+  int started = 0;
+  auto starter = [&]() -> Routine {
+    for (;;) {
+      log.push_back("A");
+      if (started < 2) owner.StartRoutine("New", loop(started++ ? "F" : "E"));
+      co_await NextFrame();
+    }
+  };
+  owner.StartRoutine("A", starter());  // starts E in its first step: E comes second
+  const RoutineHandle b = owner.StartRoutine("B", loop("B"));
+  owner.StartRoutine("C", loop("C"));
+  const std::vector<std::vector<std::string>> frames = {
+      {"A", "F", "E", "B", "C"},  // A starts F, whose first step runs at once
+      {"A", "E", "C", "F"},       // F, queued right after A, waits for its turn; B was stopped
+      {"A", "E", "C", "F"},
+  };
+  for (size_t i = 0; i < frames.size(); ++i) {
+    log.clear();
+    w.Frames(1);
+    EXPECT_EQ(log, frames[i]) << "frame " << i + 1;
+    if (i == 0) owner.StopCoroutine(b);
+  }
+}
+
+// Frames come from the pool; more routines of one size than it holds, or a frame too big for
+// any of its blocks, take theirs from the heap and give it back, and run as any other.
+TEST_F(RoutineTest, RoutinesBeyondThePoolRunOnFramesFromTheHeap) {
+  RoutineFramePool& pool = RoutineFramePool::Get();
+  int resumes = 0;
+  auto tiny = [&]() -> Routine {
+    co_await NextFrame();
+    ++resumes;
+  };
+  auto huge = [&]() -> Routine {
+    char scratch[4096] = {};
+    co_await NextFrame();
+    resumes += scratch[4095] + 1;
+  };
+  // The size class of the small routine's frame (it depends on the compiler and its options).
+  std::vector<size_t> inUse;
+  for (size_t c = 0; c < RoutineFramePool::kClasses; ++c) inUse.push_back(pool.Stats(c).inUse);
+  owner.StartRoutine("Tiny", tiny());
+  size_t c = 0;
+  while (c < RoutineFramePool::kClasses && pool.Stats(c).inUse == inUse[c]) ++c;
+  ASSERT_LT(c, RoutineFramePool::kClasses);
+  const uint64_t heapBefore = pool.HeapFrames();
+  const size_t more = pool.Stats(c).capacity - pool.Stats(c).inUse + 5;
+  for (size_t i = 0; i < more; ++i) owner.StartRoutine("Tiny", tiny());
+  owner.StartRoutine("Huge", huge());
+  EXPECT_EQ(pool.HeapFrames() - heapBefore, 5u + 1u);
+  w.Frames(1);
+  EXPECT_EQ(resumes, static_cast<int>(more) + 1 + 1);
+  EXPECT_EQ(w.engine.Routines().RunningCount(), 0u);
+  EXPECT_EQ(pool.Stats(c).inUse, inUse[c]);  // every pooled frame went back
+}
+
 TEST_F(RoutineTest, StartingOnAHiddenElementDoesNothingAndSaysSo) {
   holder.SetActive(false);
   bool ran = false;
@@ -204,16 +272,24 @@ TEST_F(RoutineTest, TraceNamesStartStopAndEnd) {
                                       "routine stop _Screen10_Open", "routine end _Screen4_Open"}));
 }
 
-TEST_F(RoutineTest, SleepersOnLongWaitsAreNotVisitedEachFrame) {
-  int resumed = 0;
-  auto r = [&]() -> Routine {
+// A hundred sleepers on one long wait all wake on the frame that reaches it, not one before,
+// in the order they were started. (That they cost nothing while asleep is the benchmarks' job.)
+TEST_F(RoutineTest, SleepersOnALongWaitWakeTogetherOnTheFrameTheirTimeComesInStartOrder) {
+  std::vector<int> woke;
+  uint64_t at = 0;
+  auto r = [&](int i) -> Routine {
     co_await Wait(1000);
-    ++resumed;
+    woke.push_back(i);
+    at = w.engine.Frame();
   };
-  for (int i = 0; i < 100; ++i) owner.StartRoutine("Sleeper", r());
-  w.Frames(600);
-  EXPECT_EQ(resumed, 0);
-  EXPECT_EQ(w.engine.Routines().SleeperCount(), 100u);
+  for (int i = 0; i < 100; ++i) owner.StartRoutine("Sleeper", r(i));
+  const uint64_t start = w.engine.Frame();
+  w.Frames(59999);
+  EXPECT_TRUE(woke.empty());
+  w.Frames(1);
+  ASSERT_EQ(woke.size(), 100u);
+  EXPECT_TRUE(std::is_sorted(woke.begin(), woke.end()));
+  EXPECT_EQ(at, start + 60000);
 }
 
 TEST_F(RoutineTest, ManyFrameWaitsDoNotGrowTheStack) {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/session.hpp"
+#include "session/session.hpp"
 #include "sound/sounds_manager.hpp"
 #include "support/files.hpp"
 

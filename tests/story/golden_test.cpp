@@ -9,8 +9,8 @@
 #include <set>
 #include <sstream>
 
-#include "app/script.hpp"
-#include "app/session.hpp"
+#include "session/script.hpp"
+#include "session/session.hpp"
 #include "support/files.hpp"
 #include "widgets/button_punch.hpp"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/session.hpp"
 #include "frame/game_manager.hpp"
 #include "scene/loader.hpp"
+#include "session/session.hpp"
 
 namespace ss::test {
 
@@ -96,7 +96,7 @@ struct Story {
     return n;
   }
   std::string LabelOf(Button* b) {
-    return b->CodeListeners().empty() ? "" : b->CodeListeners().back().label;
+    return b->CodeListeners().empty() ? "" : std::string(b->CodeListeners().back().label);
   }
   // Start tapped once the title is in; returns the frame of the tap.
   uint64_t Start() {

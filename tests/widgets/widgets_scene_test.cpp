@@ -2,8 +2,8 @@
 // operations its controls call.
 #include <gtest/gtest.h>
 
-#include "app/session.hpp"
 #include "scene/loader.hpp"
+#include "session/session.hpp"
 #include "support/files.hpp"
 #include "widgets/button_punch.hpp"
 #include "widgets/idle_motions.hpp"

@@ -205,7 +205,7 @@ void MatchScreen(Engine& engine, SDL_Renderer* renderer) {
 
 }  // namespace
 
-int RunWindow(const Options& o, Session& session) {
+int RunWindow(const WindowSettings& settings, Session& session) {
   auto noDisplay = [](const char* why) {
     std::fprintf(stderr, "sepsis-story: no display found (SDL: %s); try --headless --script FILE\n",
                  why);
@@ -229,9 +229,9 @@ int RunWindow(const Options& o, Session& session) {
   if (!driverChosen && (driver == "offscreen" || driver == "dummy"))
     return noDisplay("no windowing system answered");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   video.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(o.width, 1), std::max(o.height, 1), flags);
+                                  std::max(settings.width, 1), std::max(settings.height, 1), flags);
   if (!video.window) return noDisplay(SDL_GetError());
 
   Engine& engine = session.GetEngine();
@@ -239,7 +239,7 @@ int RunWindow(const Options& o, Session& session) {
   NullAudio silent;
   if (OpenAudio(mixer)) {
     session.SetAudio(&mixer);
-    if (o.mute) mixer.SetMasterMute(true);
+    if (settings.mute) mixer.SetMasterMute(true);
   } else {
     std::fprintf(stderr, "sepsis-story: no audio device; playing without sound\n");
     session.SetAudio(&silent);
@@ -254,7 +254,7 @@ int RunWindow(const Options& o, Session& session) {
     }
   } detach{session};
 
-  engine.fullscreen = o.fullscreen;
+  engine.fullscreen = settings.fullscreen;
   engine.urlOpener = OpenUrl;
   int pw = 0, ph = 0;
   SDL_GetWindowSizeInPixels(video.window, &pw, &ph);

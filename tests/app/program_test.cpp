@@ -1,14 +1,14 @@
-// The command line and headless scripts: what is accepted, what is refused and with which
-// exit status.
-#include "app/script.hpp"
+// The program: which options it accepts, what it refuses, and its exit statuses and one-line
+// errors, whichever front end it picks.
+#include "app/options.hpp"
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
-#include "app/options.hpp"
 #include "support/files.hpp"
 
 namespace ss::test {
@@ -47,38 +47,6 @@ TEST(Options, AcceptsEveryFlagAndRefusesMistakesWithOneLine) {
     EXPECT_FALSE(Parse(args, error)) << args[0];
     EXPECT_NE(error.find(message), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
-  }
-}
-
-TEST(Script, ParsesCommandsAndNamesTheLineOfAMistake) {
-  std::vector<ScriptCommand> cmds;
-  std::string error;
-  ASSERT_TRUE(ParseScript(
-      "# a comment\nwait 1.5\n\nframes 3  # trailing\nuntil routine.end _Screen4_Open 20\n"
-      "tap Screen15_Options[2]\ntap-at 10 20\nslide S 900\nkey Escape\nresize 390 844\n"
-      "fullscreen on\nscreenshot a.png\ndump b.json\n",
-      "s.txt", cmds, error))
-      << error;
-  ASSERT_EQ(cmds.size(), 11u);
-  EXPECT_EQ(cmds[0].line, 2);
-  EXPECT_EQ(cmds[2].args, (std::vector<std::string>{"routine.end", "_Screen4_Open", "20"}));
-  const std::pair<const char*, const char*> bad[] = {
-      {"wait\n", "s.txt:1: expected 'wait SECONDS'"},
-      {"frames 1\njump 3\n", "s.txt:2: unknown command 'jump'"},
-      {"wait soon\n", "s.txt:1: wait needs a number"},
-      {"wait -1\n", "s.txt:1: wait needs a number"},
-      {"frames 2.5\n", "s.txt:1: frames needs a whole number"},
-      {"key Banana\n", "s.txt:1: unknown key 'Banana'"},
-      {"fullscreen maybe\n", "s.txt:1: fullscreen takes on or off"},
-      {"resize 0 10\n", "s.txt:1: resize needs two whole numbers"},
-      {"until routine X 0\n", "s.txt:1: until: the time limit"},
-      {"tap A B\n", "s.txt:1: expected 'tap NAME'"},
-  };
-  for (const auto& [text, message] : bad) {
-    cmds.clear();
-    error.clear();
-    EXPECT_FALSE(ParseScript(text, "s.txt", cmds, error)) << text;
-    EXPECT_EQ(error.rfind(message, 0), 0u) << error;
   }
 }
 
@@ -131,19 +99,6 @@ TEST(Program, ExitStatusesAndOneLineErrors) {
   }
   RunProgram("--headless --script " + tmp / "ok.txt" + " --scene " + tmp / "broken.json", &err);
   EXPECT_NE(err.find("used twice"), std::string::npos) << err;  // every problem, not just the first
-}
-
-TEST(Program, DumpWritesTheStateOfElementsSoundsAndRoutines) {
-  TempDir tmp;
-  tmp.Write("dump.txt", "wait 1\ndump " + tmp / "state.json" + "\n");
-  ASSERT_EQ(RunProgram("--headless --script " + tmp / "dump.txt" +
-                       " --scene " SS_ASSET_DIR "/story.json"),
-            0);
-  std::ifstream in(tmp / "state.json");
-  const std::string text(std::istreambuf_iterator<char>(in), {});
-  for (const char* part : {"\"name\": \"StartBtn\"", "\"routines\"", "\"StartGame\"", "\"sounds\"",
-                           "\"timeScale\"", "\"PosScreen4_P1\"", "\"canTryAgain15\": true"})
-    EXPECT_NE(text.find(part), std::string::npos) << part;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/session.hpp"
+#include "session/session.hpp"
 
 namespace ss {
 
