@@ -218,8 +218,6 @@ class GameManager : public Behaviour {
 
   // screens 24 to 29 (story/screens_24_29.cpp)
   Routine _Screen24_open();
-  Routine _Screen24_Placeholder();
-  Routine _Screen24_Signs();
   void CleanUpScreen24();
   void BackToQuiz19();    // Back-to-19
   void ReplayScreen24();  // Replay-24
