@@ -31,6 +31,7 @@ template <> struct Member<FieldKind::Color> { using type = Color; };
 template <> struct Member<FieldKind::Float> { using type = float; };
 template <> struct Member<FieldKind::CodeVec3> { using type = Vec3; };
 template <> struct Member<FieldKind::CodeBool> { using type = bool; };
+template <> struct Member<FieldKind::CodeColor> { using type = Color; };
 template <> struct Member<FieldKind::Behaviour> { using type = SoundsManager*; };
 // The manifest's kind names; "Sounds" is the one behaviour reference, the sound manager.
 struct Kind {
@@ -43,6 +44,7 @@ struct Kind {
                              ColorList = FieldKind::ColorList, Vec3List = FieldKind::Vec3List,
                              Color = FieldKind::Color, Float = FieldKind::Float,
                              CodeVec3 = FieldKind::CodeVec3, CodeBool = FieldKind::CodeBool,
+                             CodeColor = FieldKind::CodeColor,
                              Sounds = FieldKind::Behaviour;
 };
 // clang-format on
@@ -98,6 +100,22 @@ class GameManager : public Behaviour {
   void Screen44_Open();
   void Screen48_Open();
   void OnSubmit44();
+  void Screen50_Open();
+  void Screen53_Open();
+  void Screen55_Open();
+  void Screen56_Open();
+  void Screen57_Open();
+  void Screen60_Open();
+  void Screen62_Open();
+  void Screen63_Open();
+  void Screen64_Open();
+  void Screen65_Open();
+  void Screen66_Open();
+  void Screen67_Open();
+  void Screen68_Open();
+  void OnSubmit68();
+  void Screen70_Open();
+  void Screen71_Open();
 
   // ---- quiz options, bound in the scene with each option's index
   void SelectScreen15_Options(int Answer);
