@@ -103,10 +103,11 @@ void GameManager::StartRightAns(const QuizRow& q, bool isCongrats, bool WrongSec
 // A wrong answer: the sad face, then, while a try is left, the offer of Try again or of Next to
 // see the answer; with no try left, the outcome with the second wrong answer's banner.
 Routine GameManager::_StandardWrongAns(const QuizRow* q) {
-  SadCharacterReady();
+  if (!q->sadFaceLate) SadCharacterReady();
   if (q->hideQuestion) (this->*q->hideQuestion)(*q);
   co_await NextFrame();
 
+  if (q->sadFaceLate) SadCharacterReady();
   _NextButton->RemoveAllListeners();
   DisarmSubmit();
   Show(NextButton);

@@ -18,6 +18,7 @@ struct GameManager::QuizRow {
   Routine (GameManager::*right)(const QuizRow*, bool isCongrats, bool WrongSecondTime);
   void (GameManager::*hideQuestion)(const QuizRow&);  // as the first-wrong offer begins
   Element* GameManager::*retryHides;  // besides the offer, what Try again hides (may be null)
+  bool sadFaceLate = false;  // the offer sets up the sad face a frame later than the others
 };
 
 // Single choice: a question panel, options that pulse, an outcome panel and its pictures.
@@ -69,6 +70,7 @@ struct GameManager::MultiQuiz : RevealingQuiz {
   std::vector<Caption*> GameManager::*captions;
   bool untickAllAfterSubmit;  // else only the three that count, without notification
   const char* answerLabel;
+  void (GameManager::*submit)();  // the public answer check
 };
 
 }  // namespace ss
