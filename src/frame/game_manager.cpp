@@ -104,7 +104,22 @@ const TypeInfo& GameManager::StaticType() {
                               SS_OP(T, Screen68_Open),
                               SS_OP(T, OnSubmit68),
                               SS_OP(T, Screen70_Open),
-                              SS_OP(T, Screen71_Open)}};
+                              SS_OP(T, Screen71_Open),
+                              SS_OP(T, Screen72_Open),
+                              SS_OP_INT(T, Screen72_SelectOption),
+                              SS_OP_BOOL(T, Screen74_Open),
+                              SS_OP_INT(T, Screen74_OptionSelect),
+                              SS_OP(T, Unselect74_Options),
+                              SS_OP(T, Screen76_Open),
+                              SS_OP_BOOL(T, Screen78_Open),
+                              SS_OP_INT(T, Screen78_OptionSelect),
+                              SS_OP(T, Unselect78_Options),
+                              SS_OP(T, Screen80_Open),
+                              SS_OP(T, EndScreenOpen),
+                              SS_OP(T, BackToBeggining),
+                              SS_OP(T, OpenTamblinLink),
+                              SS_OP(T, OpenBrevantLink),
+                              SS_OP(T, OpenSurveyLink)}};
   return info;
 }
 

@@ -116,6 +116,21 @@ class GameManager : public Behaviour {
   void OnSubmit68();
   void Screen70_Open();
   void Screen71_Open();
+  void Screen72_Open();
+  void Screen72_SelectOption(int i);
+  void Screen74_Open(bool tryingAgain);
+  void Screen74_OptionSelect(int Answer);
+  void Unselect74_Options();
+  void Screen76_Open();
+  void Screen78_Open(bool tryingAgain);
+  void Screen78_OptionSelect(int Answer);
+  void Unselect78_Options();
+  void Screen80_Open();
+  void EndScreenOpen();
+  void BackToBeggining();
+  void OpenTamblinLink();
+  void OpenBrevantLink();
+  void OpenSurveyLink();
 
   // ---- quiz options, bound in the scene with each option's index
   void SelectScreen15_Options(int Answer);
