@@ -70,7 +70,13 @@ const TypeInfo& GameManager::StaticType() {
        SS_OP(T, Unselect33_Options), SS_OP_BOOL(T, Screen51_Open),
        SS_OP_INT(T, Screen51_OptionSelect), SS_OP(T, Unselect51_Options), SS_OP(T, Screen35_Open),
        SS_OP(T, Screen39_Open), SS_OP(T, Screen41_Open), SS_OP(T, Screen43_Open),
-       SS_OP(T, Screen44_Open), SS_OP(T, OnSubmit44), SS_OP(T, Screen48_Open)}};
+       SS_OP(T, Screen44_Open), SS_OP(T, OnSubmit44), SS_OP(T, Screen48_Open),
+       SS_OP(T, Screen50_Open), SS_OP(T, Screen53_Open), SS_OP(T, Screen55_Open),
+       SS_OP(T, Screen56_Open), SS_OP(T, Screen57_Open), SS_OP(T, Screen60_Open),
+       SS_OP(T, Screen62_Open), SS_OP(T, Screen63_Open), SS_OP(T, Screen64_Open),
+       SS_OP(T, Screen65_Open), SS_OP(T, Screen66_Open), SS_OP(T, Screen67_Open),
+       SS_OP(T, Screen68_Open), SS_OP(T, OnSubmit68), SS_OP(T, Screen70_Open),
+       SS_OP(T, Screen71_Open)}};
   return info;
 }
 

@@ -31,6 +31,7 @@ template <> struct Member<FieldKind::Color> { using type = Color; };
 template <> struct Member<FieldKind::Float> { using type = float; };
 template <> struct Member<FieldKind::CodeVec3> { using type = Vec3; };
 template <> struct Member<FieldKind::CodeBool> { using type = bool; };
+template <> struct Member<FieldKind::CodeColor> { using type = Color; };
 template <> struct Member<FieldKind::Behaviour> { using type = SoundsManager*; };
 // The manifest's kind names; "Sounds" is the one behaviour reference, the sound manager.
 struct Kind {
@@ -43,6 +44,7 @@ struct Kind {
                              ColorList = FieldKind::ColorList, Vec3List = FieldKind::Vec3List,
                              Color = FieldKind::Color, Float = FieldKind::Float,
                              CodeVec3 = FieldKind::CodeVec3, CodeBool = FieldKind::CodeBool,
+                             CodeColor = FieldKind::CodeColor,
                              Sounds = FieldKind::Behaviour;
 };
 // clang-format on
@@ -98,6 +100,22 @@ class GameManager : public Behaviour {
   void Screen44_Open();
   void Screen48_Open();
   void OnSubmit44();
+  void Screen50_Open();
+  void Screen53_Open();
+  void Screen55_Open();
+  void Screen56_Open();
+  void Screen57_Open();
+  void Screen60_Open();
+  void Screen62_Open();
+  void Screen63_Open();
+  void Screen64_Open();
+  void Screen65_Open();
+  void Screen66_Open();
+  void Screen67_Open();
+  void Screen68_Open();
+  void OnSubmit68();
+  void Screen70_Open();
+  void Screen71_Open();
 
   // ---- quiz options, bound in the scene with each option's index
   void SelectScreen15_Options(int Answer);
@@ -218,8 +236,6 @@ class GameManager : public Behaviour {
 
   // screens 24 to 29 (story/screens_24_29.cpp)
   Routine _Screen24_open();
-  Routine _Screen24_Placeholder();
-  Routine _Screen24_Signs();
   void CleanUpScreen24();
   void BackToQuiz19();    // Back-to-19
   void ReplayScreen24();  // Replay-24
@@ -244,24 +260,83 @@ class GameManager : public Behaviour {
   struct Clock;
   Routine ClockSweep(const Clock& c);
 
-  // quizzes 33 and 51, one template (quiz/quiz_33_51.cpp)
+  // The quiz families (quiz/quiz_rows.hpp): what every member shares, and each family's row.
+  struct QuizRow;
   struct ChoiceQuiz;
+  struct RevealingQuiz;
+  struct SliderQuiz;
+  struct MultiQuiz;
+  Routine _RevealingRightAns(const QuizRow* q, bool isCongrats, bool WrongSecondTime);
+  // the standard first-wrong offer and its two handlers (quiz/outcome.cpp)
+  Routine _StandardWrongAns(const QuizRow* q);
+  void SeeAnswerOf(const QuizRow& q);
+  void TryAgainOf(const QuizRow& q);
+  void StartRightAns(const QuizRow& q, bool isCongrats, bool WrongSecondTime);
+  void QuizAreaSetUp();
+
+  // quizzes 33 and 51, one template (quiz/quiz_33_51.cpp)
   static const ChoiceQuiz kQuiz33, kQuiz51;
   OptionQuiz Options(const ChoiceQuiz& q);
   size_t PictureCount(const ChoiceQuiz& q) const;
   Element* Picture(const ChoiceQuiz& q, size_t i) const;
-  void OpenChoiceQuiz(const ChoiceQuiz& q);
+  void OpenChoiceQuiz(const QuizRow& q);
   Routine _ChoiceQuizOpen(const ChoiceQuiz* q);
   void AnswerChoiceQuiz(const ChoiceQuiz& q, int answer);
-  Routine _ChoiceQuizWrongAns(const ChoiceQuiz* q);
-  Routine _ChoiceQuizRightAns(const ChoiceQuiz* q, bool isCongrats, bool WrongSecondTime);
-  void SeeAnswer(const ChoiceQuiz& q);
-  void TryAgain(const ChoiceQuiz& q);
+  void HideChoiceQuestion(const QuizRow& q);
+  Routine _ChoiceQuizRightAns(const QuizRow* q, bool isCongrats, bool WrongSecondTime);
   void BackTo30();
   void LeaveTo35();
   void BackFrom51();
   void LeaveTo53();
   void ReopenQuiz51();
+
+  // slider quizzes 39 and 48 with screens 40 and 49 (quiz/slider_quizzes.cpp)
+  static const SliderQuiz kQuiz39, kQuiz48;
+  void OpenSliderQuiz(const QuizRow& q);
+  Routine _SliderQuizOpen(const SliderQuiz* q);
+  void AnswerSliderQuiz(const SliderQuiz& q);
+  void HideSliderQuestion(const QuizRow& q);
+  void PrepareScreen40();
+  Routine _Screen40_Reveal();
+  void PrepareScreen49();
+  Routine _Screen49_Reveal();
+  void BackTo35();
+  void BackTo47();
+  void NextTo50();
+  void BackFromInterimTo48();
+
+  // screens 41 to 43 and the emergency call (story/screens_41_43.cpp)
+  Routine _Screen41_Open();
+  Routine _Screen43_Open();
+  Routine fillPhoneNumber();
+  void HideScreen43();
+  void BackTo39();
+  void Replay41();
+  void Back43();
+
+  // tick-box quiz 44 with screen 45 (quiz/multi_select.cpp)
+  static const MultiQuiz kQuiz44;
+  void OpenMultiQuiz(const QuizRow& q);
+  Routine _MultiQuizOpen(const MultiQuiz* q);
+  void AnswerMultiQuiz(const MultiQuiz& q);
+  bool JudgeTicks(const MultiQuiz& q);
+  void HideMultiQuestion(const QuizRow& q);
+  void PrepareScreen45();
+  Routine _Screen45_Reveal();
+  void BackTo41();
+  void LeaveTo46();
+
+  // screens 46 and 47 (story/screens_46_47.cpp)
+  Routine _Screen46_Open();
+  Routine Screen46_AnimationControls();
+  Routine _Screen47_open();
+  void HideScreen46();
+  void HideScreen47();
+  void BackTo44();
+  void NextTo47();
+  void BackTo46();
+  void NextTo48();
+  RoutineHandle chain46_;  // the character chain: one at a time, stopped when the screen goes
 
   // screens 35 to 38 (story/screens_35_38.cpp)
   Routine _Screen35_Open();

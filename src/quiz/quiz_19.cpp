@@ -167,9 +167,10 @@ void GameManager::BackTo14() {
 }
 
 void GameManager::LeaveTo24() {
-  for (Element* e : {Screen20_P1, Screen20_P2, Screen20_character1, Screen20_Character2_Parent,
-                     CongratulationsBanner, Screen15_QuizBanner, WrongBanner, WrongBanner_1,
-                     Screen15_Character, Screen15_CharacterHappy, Screen15_CharacterSad})
+  for (Element* e :
+       {Screen20_P1, Screen20_P2, Screen20_character1, Screen20_Character2_Parent,
+        Screen20_Character2Arrow, CongratulationsBanner, Screen15_QuizBanner, WrongBanner,
+        WrongBanner_1, Screen15_Character, Screen15_CharacterHappy, Screen15_CharacterSad})
     Hide(e);
   StopOutcomes(19);
   DisarmSubmit();

@@ -3,86 +3,49 @@
 // kills worldwide) follows screen 32; quiz 51 (keeping infections away) lies off the story's
 // path and only its public open method starts it. Their differences are the rows below.
 #include "frame/game_manager.hpp"
+#include "quiz/quiz_rows.hpp"
 
 namespace ss {
 
-struct GameManager::ChoiceQuiz {
-  int number, slot, right;
-  Element* GameManager::*question;
-  Vec3 GameManager::*questionHome;
-  Element* GameManager::*optionParent;
-  Element* GameManager::*captionParent;
-  std::vector<Element*> GameManager::*options;
-  std::vector<Caption*> GameManager::*captions;
-  Element* GameManager::*outcome;  // the outcome screen's panel
-  Vec3 GameManager::*outcomeHome;
-  bool GameManager::*canTryAgain;
-  // The outcome's pictures, lit in order: one image, or the images of a group's children.
-  Image* GameManager::*picture;
-  Element* GameManager::*pictureGroup;
-  float lightFor;        // seconds each picture takes to light
-  bool popupEach;        // a Popup with each picture, and half a second before the next
-  bool slotAfterBanner;  // a right answer's 1 is written once the banner has grown
-  const char *openName, *rightName, *wrongName;
-  const char *back, *leave, *seeAnswer, *tryAgain;
-  Handler backTo, leaveTo;
-};
-
 using G = GameManager;
 
-const G::ChoiceQuiz G::kQuiz33{33,
-                               2,
-                               2,
-                               &G::Screen33_P1,
-                               &G::PosScreen33_P1,
-                               &G::Screen33_OptionParent,
-                               &G::Screen33_OptionTextParent,
-                               &G::Screen33_Options,
-                               &G::Screen33_OptionTexts,
-                               &G::Screen34_P1,
-                               &G::PosScreen34_P1,
-                               &G::canTryAgain33,
-                               &G::Screen34_Crowd,
-                               nullptr,
-                               0.25f,
-                               false,
-                               true,
-                               "_Screen33_Open",
-                               "_Screen33_RightAns",
-                               "_Scren33_WrongAns",
-                               "Back-to-30",
-                               "Leave-to-35",
-                               "See-answer-33",
-                               "Try-again-33",
-                               &G::BackTo30,
-                               &G::LeaveTo35};
+const G::ChoiceQuiz G::kQuiz33{
+    {33, 2, &G::canTryAgain33, "_Screen33_Open", "_Screen33_RightAns", "_Scren33_WrongAns",
+     "Back-to-30", "Leave-to-35", "See-answer-33", "Try-again-33", &G::BackTo30, &G::LeaveTo35,
+     &G::OpenChoiceQuiz, &G::_ChoiceQuizRightAns, &G::HideChoiceQuestion, &G::Screen34_P1},
+    2,
+    &G::Screen33_P1,
+    &G::PosScreen33_P1,
+    &G::Screen33_OptionParent,
+    &G::Screen33_OptionTextParent,
+    &G::Screen33_Options,
+    &G::Screen33_OptionTexts,
+    &G::Screen34_P1,
+    &G::PosScreen34_P1,
+    &G::Screen34_Crowd,
+    nullptr,
+    0.25f,
+    false,
+    true};
 
-const G::ChoiceQuiz G::kQuiz51{51,
-                               6,
-                               2,
-                               &G::Screen51_P1,
-                               &G::PosScreen51_P1,
-                               &G::Screen51_OptionParent,
-                               &G::Screen51_OptionTextParent,
-                               &G::Screen51_Options,
-                               &G::Screen51_OptionText,
-                               &G::Screen52_P1,
-                               &G::PosScreen52_P1,
-                               &G::canTryAgain51,
-                               nullptr,
-                               &G::Screen52_Money,
-                               0.35f,
-                               true,
-                               false,
-                               "_Screen51_Open",
-                               "_Screen51_RightAns",
-                               "_Scren51_WrongAns",
-                               "Back-from-51",
-                               "Leave-to-53",
-                               "See-answer-51",
-                               "Try-again-51",
-                               &G::BackFrom51,
-                               &G::LeaveTo53};
+const G::ChoiceQuiz G::kQuiz51{
+    {51, 6, &G::canTryAgain51, "_Screen51_Open", "_Screen51_RightAns", "_Scren51_WrongAns",
+     "Back-from-51", "Leave-to-53", "See-answer-51", "Try-again-51", &G::BackFrom51, &G::LeaveTo53,
+     &G::OpenChoiceQuiz, &G::_ChoiceQuizRightAns, &G::HideChoiceQuestion, &G::Screen52_P1},
+    2,
+    &G::Screen51_P1,
+    &G::PosScreen51_P1,
+    &G::Screen51_OptionParent,
+    &G::Screen51_OptionTextParent,
+    &G::Screen51_Options,
+    &G::Screen51_OptionText,
+    &G::Screen52_P1,
+    &G::PosScreen52_P1,
+    nullptr,
+    &G::Screen52_Money,
+    0.35f,
+    true,
+    false};
 
 // The outcome's pictures: how many, and each in the order they light.
 size_t GameManager::PictureCount(const ChoiceQuiz& q) const {
@@ -104,7 +67,8 @@ GameManager::OptionQuiz GameManager::Options(const ChoiceQuiz& q) {
 
 // ---- asking
 
-void GameManager::OpenChoiceQuiz(const ChoiceQuiz& q) {
+void GameManager::OpenChoiceQuiz(const QuizRow& row) {
+  const auto& q = static_cast<const ChoiceQuiz&>(row);
   WriteSlot(q.slot, 0);
   Current = StartRoutine(q.openName, _ChoiceQuizOpen(&q));
 }
@@ -119,13 +83,7 @@ Routine GameManager::_ChoiceQuizOpen(const ChoiceQuiz* q) {
   co_await NextFrame();
 
   const OptionQuiz o = Options(*q);
-  HideChildren(Screen15);
-  Show(Screen15);
-  SetScale(Screen15_Character, 0);
-  Show(Screen15_Character);
-  SetScale(Screen15_QuizBanner, {0, 1, 1});
-  Show(Screen15_QuizBanner);
-  for (Element* banner : {CongratulationsBanner, WrongBanner}) BannerPopIn(banner);
+  QuizAreaSetUp();
   Place(question, Home(this->*q->questionHome, question) + Vec3{2000, 0, 0});
   Show(question);
   PrepareOptions(o);
@@ -169,52 +127,19 @@ void GameManager::AnswerChoiceQuiz(const ChoiceQuiz& q, int answer) {
        {this->*q.question, this->*q.optionParent, this->*q.captionParent, Screen15_QuizBanner})
     Hide(e);
   if (answer == q.right)
-    StartOutcome(q.number, q.rightName, _ChoiceQuizRightAns(&q, true, false));
+    StartRightAns(q, true, false);
   else
-    StartOutcome(q.number, q.wrongName, _ChoiceQuizWrongAns(&q));
+    StartOutcome(q.number, q.wrongName, _StandardWrongAns(&q));
 }
 
 // ---- the outcome
 
-Routine GameManager::_ChoiceQuizWrongAns(const ChoiceQuiz* q) {
-  SadCharacterReady();
-  co_await NextFrame();
+// The answer handler hid the question already; the offer has nothing more to hide.
+void GameManager::HideChoiceQuestion(const QuizRow&) {}
 
-  _NextButton->RemoveAllListeners();
-  DisarmSubmit();
-  Show(NextButton);
-  Enable(_NextButton);
-  co_await NextFrame();
-
-  Screen17_TryAgainButton->button->RemoveAllListeners();
-  co_await NextFrame();
-
-  if (!(this->*q->canTryAgain)) {
-    StartOutcome(q->number, q->rightName, _ChoiceQuizRightAns(q, false, true));
-    co_return;
-  }
-  Screen17_TryAgainButton->button->SetInteractable(true);
-  _NextButton->AddListener(q->seeAnswer, [this, q] { SeeAnswer(*q); });
-  this->*q->canTryAgain = false;
-  WrongBannerArrives();
-  co_await Wait(0.5);
-
-  Grow(WrongBanner, 0.25f);
-  co_await Wait(0.25);
-
-  Place(Screen17_P1, PosScreen17_P1 + Vec3{2000, 0, 0});
-  Show(Screen17_P1);
-  Move(Screen17_P1, PosScreen17_P1, 0.25f);
-  SetScale(Screen17_TryAgainButton, 0);
-  Show(Screen17_TryAgainButton);
-  co_await Wait(0.5);
-
-  Grow(Screen17_TryAgainButton, 0.25f);
-  Screen17_TryAgainButton->button->AddListener(q->tryAgain, [this, q] { TryAgain(*q); });
-}
-
-Routine GameManager::_ChoiceQuizRightAns(const ChoiceQuiz* q, bool isCongrats,
+Routine GameManager::_ChoiceQuizRightAns(const QuizRow* row, bool isCongrats,
                                          bool WrongSecondTime) {
+  const auto* q = static_cast<const ChoiceQuiz*>(row);
   Element* panel = this->*q->outcome;
   HappyCharacterReady();
   Place(panel, Home(this->*q->outcomeHome, panel) + Vec3{2000, 0, 0});
@@ -265,20 +190,6 @@ Routine GameManager::_ChoiceQuizRightAns(const ChoiceQuiz* q, bool isCongrats,
   Set(_NextButton, q->leave, q->leaveTo);
   Enable(_NextButton);
   NextButtonFlasher();
-}
-
-void GameManager::SeeAnswer(const ChoiceQuiz& q) {
-  EndFirstWrongOffer(q.number);
-  Hide(Screen15_CharacterSad);
-  Hide(Screen15_CharacterHappy);
-  StartOutcome(q.number, q.rightName, _ChoiceQuizRightAns(&q, false, false));
-}
-
-void GameManager::TryAgain(const ChoiceQuiz& q) {
-  for (Element* e :
-       {Screen17_TryAgainButton, WrongBanner, this->*q.outcome, Screen17_P1, Screen15_Character})
-    Hide(e);
-  OpenChoiceQuiz(q);
 }
 
 // ---- leaving

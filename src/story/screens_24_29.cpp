@@ -7,22 +7,7 @@ namespace ss {
 
 void GameManager::Screen24_open() { Current = StartRoutine("_Screen24_open", _Screen24_open()); }
 
-// While a scene lays out only the old placeholder for screen 24, that is what plays.
-Routine GameManager::_Screen24_Placeholder() {
-  Set(_BackButton, "Back-to-19", &GameManager::BackToQuiz19);
-  _NextButton->RemoveAllListeners();
-  Disable(_NextButton);
-  Hide(NextButton);
-  Show(Screen24_Parent);
-  co_await NextFrame();
-}
-
 Routine GameManager::_Screen24_open() {
-  if (!Screen24_Characters) return _Screen24_Placeholder();
-  return _Screen24_Signs();
-}
-
-Routine GameManager::_Screen24_Signs() {
   Set(_BackButton, "Back-to-19", &GameManager::BackToQuiz19);
   _NextButton->RemoveAllListeners();
   Show(NextButton);
@@ -134,8 +119,6 @@ Routine GameManager::_Screen24_Signs() {
 // What every way off these screens hides: the screen, its parts and the quiz area's children.
 void GameManager::CleanUpScreen24() {
   Hide(Screen24_Parent);
-  Show(NextButton);
-  if (!Screen24_Characters) return;
   HideChildren(Screen24_Parent);
   HideChildren(Screen24_Characters);
   Hide(Screen24_Characters);

@@ -63,14 +63,17 @@ void GameManager::BackTo33() {
   Screen33_Open(false);
 }
 
-// Quiz 39 comes with a later stretch of the story; until then Next leads to the screen that
-// says the story goes on, whose Back returns here.
+// While a scene does not yet lay out quiz 39, Next leads to the screen that says the story goes
+// on, whose Back returns here.
 void GameManager::NextTo39() {
   _BackButton->RemoveAllListeners();
   _NextButton->RemoveAllListeners();
   StopCoroutine(Current);
   Hide(Screen35_Parent);
-  OpenInterim("Back-to-35", &GameManager::BackFromInterimTo35);
+  if (Screen39_Slider)
+    Screen39_Open();
+  else
+    OpenInterim("Back-to-35", &GameManager::BackFromInterimTo35);
 }
 
 void GameManager::BackFromInterimTo35() {

@@ -12,27 +12,6 @@
 namespace ss::test {
 namespace {
 
-// Plays from the title to quiz 15's question, with its options pulsing.
-void ReachQuiz15(Story& s) {
-  s.Start();
-  s.Until("interactable NextButton on");
-  s.Tap("NextButton");
-  s.Until("routine end _Screen4_Open", 30);
-  s.Tap("NextButton");
-  s.Until("routine end _Screen10_Open", 30);
-  s.Tap("NextButton");
-  s.Until("routine end _Screen14_Open", 10);
-}
-
-void ReachQuiz19(Story& s) {
-  ReachQuiz15(s);
-  s.Tap("Screen15_Options[2]");
-  s.Tap("SubmitBtn");
-  s.Until("listener set Leave-to-19", 10);
-  s.Tap("NextButton");
-  s.Until("routine end _Screen19_Open", 10);
-}
-
 // What differs between the two quizzes, for the tests that hold for both.
 struct QuizCase {
   int number;

@@ -84,6 +84,9 @@ TEST(ClockSweep, EveryClockFillsAndClearsInTurnUntilStoppedByItsNameAndFreezesWh
     s.Frames(1);
     Element *fill = s.Find(c.fill), *clear = s.Find(c.clear), *hand = s.Find(c.hand);
     ASSERT_TRUE(fill && clear && hand) << c.name;
+    // A clock the story lays out waits inside its hidden screen; its clips only run once the
+    // screen around it is shown, as its screen does before starting the sweep.
+    for (Element* e = fill->Parent(); e; e = e->Parent()) e->SetActive(true);
     s.gm->StartCoroutine(c.name, (s.gm->*c.member)());
     // Four cycles: the fill shows for 2 s while its clip runs up, then the clear for 2 s.
     for (int cycle = 0; cycle < 4; ++cycle) {

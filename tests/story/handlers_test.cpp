@@ -17,8 +17,16 @@ struct Step {
   const char* choose = nullptr;  // a quiz option to pick first
 };
 
+// Quiz 51 lies off the story's path: a step without a button opens it through its method.
+constexpr Step kOpenQuiz51{nullptr, nullptr, nullptr};
+
 // Steps until `button` holds `label` and is usable, taps it, and checks where it led.
 void Take(Story& s, const Step& step, std::set<std::string>& tapped) {
+  if (!step.button) {
+    s.gm->StopCoroutine(s.gm->Current);
+    s.gm->Screen51_Open(false);
+    return;
+  }
   if (step.choose) {
     for (int i = 0; i < 60 * 30 && !s.Find(step.choose)->ActiveInHierarchy(); ++i) s.Frames(1);
     s.Seconds(0.5);
@@ -72,6 +80,55 @@ const std::vector<Step> kRoutes[] = {
         {"SubmitBtn", "Answer-19", "_Screen19_WrongAns", "Screen19_Options[2]"},
         {"NextButton", "See-answer-19", "_Screen19_RightAns"},
         {"NextButton", "Leave-to-24", "_Screen24_open"},
+        kOpenQuiz51,
+        {"SubmitBtn", "Answer-51", "_Scren51_WrongAns", "Screen51_Options[1]"},
+        {"NextButton", "See-answer-51", "_Screen51_RightAns"},
+        {"NextButton", "Leave-to-53", "_Interim"},
+        {"BackButton", "Back-to-51", "_Screen51_Open"},
+        {"BackButton", "Back-from-51", "_Interim"},
+    },
+    {
+        {"NextButton", "Next-to-4", "_Screen4_Open"},
+        {"NextButton", "Next-to-10", "_Screen10_Open"},
+        {"NextButton", "Next-to-14", "_Screen14_Open"},
+        {"SubmitBtn", "Answer-15", "Screen15_RightAns", "Screen15_Options[2]"},
+        {"NextButton", "Leave-to-19", "_Screen19_Open"},
+        {"SubmitBtn", "Answer-19", "_Screen19_RightAns", "Screen19_Options[0]"},
+        {"NextButton", "Leave-to-24", "_Screen24_open"},
+        {"BackButton", "Replay-24", "_Screen24_open"},
+        {"NextButton", "Next-to-30", "_Screen30_Open"},
+        {"BackButton", "Back-to-24", "_Screen24_open"},
+        {"NextButton", "Next-to-30", "_Screen30_Open"},
+        {"NextButton", "Next-to-33", "_Screen33_Open"},
+        {"BackButton", "Back-to-30", "_Screen30_Open"},
+        {"NextButton", "Next-to-33", "_Screen33_Open"},
+        {"SubmitBtn", "Answer-33", "_Scren33_WrongAns", "Screen33_Options[0]"},
+        {"NextButton", "See-answer-33", "_Screen33_RightAns"},
+        {"NextButton", "Leave-to-35", "_Screen35_Open"},
+        {"BackButton", "Back-to-33", "_Screen33_Open"},
+        {"SubmitBtn", "Answer-33", "_Scren33_WrongAns", "Screen33_Options[1]"},
+        {"NextButton", "Leave-to-35", "_Screen35_Open"},
+        {"NextButton", "Next-to-39", "_Interim"},
+        {"BackButton", "Back-to-35", "_Screen35_Open"},
+    },
+    {
+        {"NextButton", "Next-to-4", "_Screen4_Open"},
+        {"NextButton", "Next-to-10", "_Screen10_Open"},
+        {"NextButton", "Next-to-14", "_Screen14_Open"},
+        {"SubmitBtn", "Answer-15", "Screen15_RightAns", "Screen15_Options[2]"},
+        {"NextButton", "Leave-to-19", "_Screen19_Open"},
+        {"SubmitBtn", "Answer-19", "_Screen19_RightAns", "Screen19_Options[0]"},
+        {"NextButton", "Leave-to-24", "_Screen24_open"},
+        {"NextButton", "Next-to-30", "_Screen30_Open"},
+        {"NextButton", "Next-to-33", "_Screen33_Open"},
+        {"SubmitBtn", "Answer-33", "_Scren33_WrongAns", "Screen33_Options[0]"},
+        {"Screen17_TryAgainButton", "Try-again-33", "_Screen33_Open"},
+        {"SubmitBtn", "Answer-33", "_Screen33_RightAns", "Screen33_Options[2]"},
+        {"NextButton", "Leave-to-35", "_Screen35_Open"},
+        kOpenQuiz51,
+        {"SubmitBtn", "Answer-51", "_Scren51_WrongAns", "Screen51_Options[0]"},
+        {"Screen17_TryAgainButton", "Try-again-51", "_Screen51_Open"},
+        {"SubmitBtn", "Answer-51", "_Screen51_RightAns", "Screen51_Options[2]"},
     },
 };
 

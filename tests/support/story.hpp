@@ -106,6 +106,52 @@ struct Story {
   }
 };
 
+// The story played forward to a given screen, by the quickest right answers.
+inline void ReachQuiz15(Story& s) {
+  s.Start();
+  s.Until("interactable NextButton on");
+  s.Tap("NextButton");
+  s.Until("routine end _Screen4_Open", 30);
+  s.Tap("NextButton");
+  s.Until("routine end _Screen10_Open", 30);
+  s.Tap("NextButton");
+  s.Until("routine end _Screen14_Open", 10);
+}
+
+inline void ReachQuiz19(Story& s) {
+  ReachQuiz15(s);
+  s.Tap("Screen15_Options[2]");
+  s.Tap("SubmitBtn");
+  s.Until("listener set Leave-to-19", 10);
+  s.Tap("NextButton");
+  s.Until("routine end _Screen19_Open", 10);
+}
+
+// Returns the frame in which screen 24 opened.
+inline uint64_t ReachScreen24(Story& s) {
+  ReachQuiz19(s);
+  s.Tap("Screen19_Options[0]");
+  s.Tap("SubmitBtn");
+  s.Until("listener set Leave-to-24", 10);
+  s.Tap("NextButton");
+  return s.E().Frame();
+}
+
+// Returns the frame in which screen 30 opened.
+inline uint64_t ReachScreen30(Story& s) {
+  ReachScreen24(s);
+  s.Until("listener set Next-to-30", 40);
+  s.Tap("NextButton");
+  return s.E().Frame();
+}
+
+inline void ReachQuiz33(Story& s) {
+  ReachScreen30(s);
+  s.Until("listener set Next-to-33", 5);
+  s.Tap("NextButton");
+  s.Until("routine end _Screen33_Open", 10);
+}
+
 // Plays on as a user bent on finishing would, until `done` holds: resumes a pause, closes the
 // About card, taps Start on the title, answers a question with its first option and takes Next
 // whenever it is usable. False if `done` does not hold within the time limit.
