@@ -76,11 +76,11 @@ def slider_parts():
           f'<rect x="30" y="6" width="194" height="100" rx="26" fill="{OFF_WHITE}" stroke="{NAVY}" stroke-width="6"/>\n'
           f'<path d="M14 60 L34 49 V71 Z" fill="{OFF_WHITE}"/>\n'
           f'<rect x="42" y="92" width="170" height="6" rx="3" fill="{TEAL}"/>')
-    ticks = ''.join(f'<rect x="{30 + i * (w - 60) / 10 - 3:g}" y="4" width="6" height="{26 if i % 5 == 0 else 16}" rx="3" fill="{NAVY}" opacity="{0.55 if i % 5 == 0 else 0.3}"/>'
+    ticks = ''.join(f'<rect x="{min(max(i * w / 10 - 3, 0), w - 6):g}" y="4" width="6" height="{26 if i % 5 == 0 else 16}" rx="3" fill="{NAVY}" opacity="{0.55 if i % 5 == 0 else 0.3}"/>'
                     for i in range(11))
     write('Slider_Scale', w, 40,
-          'Scale marks under a slider track of the same width: eleven ticks, the ends and the middle '
-          'longer. The end labels are captions.',
+          'Scale marks under a slider track of the same width: eleven ticks from end to end (where the '
+          'handle\'s centre stops), the ends and the middle longer. The end labels are captions.',
           ticks)
 
 
@@ -141,7 +141,7 @@ def week_wheel():
           f'<path d="{_ring_segment(-90 - seg / 2 + 7, -90 + seg / 2 - 7, R_OUT - 18, R_OUT - 10)}" fill="{WHITE}" opacity="0.45"/>')
     write('Screen40_SideWhite', 200, 200,
           'Screen 40: the white centre of the week ring (two captions on it: a number and "a day").',
-          f'<circle cx="100" cy="100" r="86" fill="{WHITE}" stroke="{NAVY}" stroke-width="6"/>')
+          f'<circle cx="100" cy="100" r="90" fill="{WHITE}" stroke="{NAVY}" stroke-width="6"/>')
 
 
 def crop(inner, x0, w, y0=0, h=900):
@@ -219,7 +219,7 @@ def nurse_bust(cx, top, skin='deep'):
         f'<rect x="{cx - 22}" y="{hy + 50}" width="44" height="26" fill="{shade}"/>',
         head(cx, hy, skin, 'curly', HAIR_DARK, 'smile', rx=70, ry=78),
         # headset: band over the head, ear pads, microphone to the mouth
-        f'<path d="M{cx - 84} {hy + 4} C {cx - 90} {hy - 110} {cx + 90} {hy - 110} {cx + 84} {hy + 4}" fill="none" stroke="{NAVY}" stroke-width="12" stroke-linecap="round"/>',
+        f'<path d="M{cx - 84} {hy + 4} C {cx - 100} {hy - 160} {cx + 100} {hy - 160} {cx + 84} {hy + 4}" fill="none" stroke="{NAVY}" stroke-width="12" stroke-linecap="round"/>',
         f'<rect x="{cx - 98}" y="{hy - 16}" width="30" height="50" rx="12" fill="{DEEP_BLUE}" stroke="{NAVY}" stroke-width="5"/>',
         f'<rect x="{cx + 68}" y="{hy - 16}" width="30" height="50" rx="12" fill="{DEEP_BLUE}" stroke="{NAVY}" stroke-width="5"/>',
         f'<path d="M{cx + 80} {hy + 30} Q{cx + 70} {hy + 70} {cx + 28} {hy + 64}" fill="none" stroke="{NAVY}" stroke-width="8" stroke-linecap="round"/>',
@@ -286,16 +286,16 @@ def house():
 <path d="M108 386 C 108 348 132 334 172 334 C 212 334 236 348 236 386 Z" fill="{NAVY}" stroke="{NAVY}" stroke-width="10" stroke-linejoin="round"/>
 <path d="M108 386 C 108 348 132 334 172 334 C 212 334 236 348 236 386 Z" fill="{YELLOW}"/>
 <path d="M152 336 L172 356 L192 336" fill="none" stroke="{NAVY}" stroke-width="5" stroke-linejoin="round"/>
-<g transform="translate(172 296) scale(0.42) translate(-300 -200)">
+<g transform="translate(170 312) scale(0.36) translate(-300 -200)">
 {head(300, 200, skin, 'long', HAIR_DARK, 'worried')}
 </g>
-<g transform="rotate(-14 212 300)">
-<rect x="200" y="262" width="30" height="64" rx="9" fill="{NAVY}"/>
-<rect x="205" y="270" width="20" height="44" rx="5" fill="{SOFT_BLUE}"/>
+<g transform="rotate(-14 208 312)">
+<rect x="196" y="282" width="26" height="56" rx="8" fill="{NAVY}"/>
+<rect x="200" y="289" width="18" height="38" rx="5" fill="{SOFT_BLUE}"/>
 </g>
-<ellipse cx="214" cy="318" rx="17" ry="19" fill="{NAVY}"/>
-<ellipse cx="214" cy="318" rx="12" ry="14" fill="{s}"/>
-<path d="M240 270 Q254 280 250 296 M252 258 Q272 276 264 304" fill="none" stroke="{TEAL}" stroke-width="6" stroke-linecap="round"/>
+<ellipse cx="210" cy="332" rx="15" ry="17" fill="{NAVY}"/>
+<ellipse cx="210" cy="332" rx="10" ry="12" fill="{s}"/>
+<path d="M232 290 Q244 300 240 314 M242 280 Q258 296 252 320" fill="none" stroke="{TEAL}" stroke-width="6" stroke-linecap="round"/>
 """
     write('Screen43_Caller', w, h,
           'Screen 43: the person calling for help (light skin), in the left window of Screen43_House, '
