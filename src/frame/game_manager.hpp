@@ -467,7 +467,6 @@ class GameManager : public Behaviour {
   Routine _Interim(const char* backLabel, Handler back);
   void OpenInterim(const char* backLabel, Handler back);
   void LeaveInterim();
-  void BackFromInterimTo35();
 
   friend struct GameManagerAccess;  // tests
 };

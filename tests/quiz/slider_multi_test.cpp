@@ -168,8 +168,7 @@ TEST(MultiSelect, RightExactlyWhenTheFirstThreeAreTickedWhateverElse) {
     EXPECT_EQ(ScoreManager::ins->Scores[4], c.right ? 1 : 0) << c.what;
     if (c.right) continue;
     // Try again: every option unticked and animating again once they have grown.
-    s.Until("listener add Try-again-44", 5);
-    s.Seconds(0.5);
+    ASSERT_TRUE(s.Saw("listener add Try-again-44")) << c.what;
     s.Tap("Screen17_TryAgainButton");
     s.Until("routine end _Screen44_Open", 15);
     for (Element* o : s.gm->Screen44_Options) {
