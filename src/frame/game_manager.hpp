@@ -236,6 +236,7 @@ class GameManager : public Behaviour {
   void PrepareOptions(const OptionQuiz& q);
   void RevealOptions(const OptionQuiz& q);
   void StartPulses(const OptionQuiz& q);
+  static void NativeSize(Element* option);
 
   // quiz 15 and screens 14 to 17 (quiz/quiz_15.cpp)
   Routine _Screen14_Open(bool tryingAgain);
@@ -289,6 +290,7 @@ class GameManager : public Behaviour {
   struct RevealingQuiz;
   struct SliderQuiz;
   struct MultiQuiz;
+  struct PickQuiz;
   Routine _RevealingRightAns(const QuizRow* q, bool isCongrats, bool WrongSecondTime);
   // the standard first-wrong offer and its two handlers (quiz/outcome.cpp)
   Routine _StandardWrongAns(const QuizRow* q);
@@ -421,6 +423,41 @@ class GameManager : public Behaviour {
   void NextTo72();
   void BackFromInterimTo71();
 
+  // the pick quiz 72 with screen 73, quizzes 74 and 78 with screens 75 and 79, the slider quiz
+  // 76 with screen 77 (quiz/quizzes_72_78.cpp)
+  static const PickQuiz kQuiz72;
+  static const ChoiceQuiz kQuiz74, kQuiz78;
+  static const SliderQuiz kQuiz76;
+  void OpenPickQuiz(const QuizRow& q);
+  Routine _Screen72_Open();
+  void HidePickQuestion(const QuizRow& q);
+  void PrepareScreen73();
+  Routine _Screen73_Reveal();
+  void BackTo71();
+  void NextTo74();
+  void HideQuizCharacter(const QuizRow& q);
+  void PrepareScreen75();
+  Routine _Screen75_Reveal();
+  void BackTo72();
+  void LeaveTo76();
+  void PrepareScreen77();
+  Routine _Screen77_Reveal();
+  void BackTo74();
+  void NextTo78();
+  void PrepareScreen79();
+  Routine _Screen79_Reveal();
+  void BackTo76();
+  void LeaveTo80();
+
+  // the finale (frame/finale.cpp)
+  Routine _Screen80_Open();
+  Routine _EndScreenOpen();
+  void BackTo78();
+  void FinishToEnd();
+  void BackTo80();
+  void OpenLink(const char* setting);
+  RoutineHandle endScreen_;
+
   // screens 35 to 38 (story/screens_35_38.cpp)
   Routine _Screen35_Open();
   void BackTo33();
@@ -430,7 +467,6 @@ class GameManager : public Behaviour {
   Routine _Interim(const char* backLabel, Handler back);
   void OpenInterim(const char* backLabel, Handler back);
   void LeaveInterim();
-  void BackFromInterimTo35();
 
   friend struct GameManagerAccess;  // tests
 };
