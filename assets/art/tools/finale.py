@@ -8,10 +8,9 @@ Run:  python3 assets/art/tools/finale.py   (it rewrites every SVG file it names)
   Ward_*          the hospital ward of screens 75 to 79: a drip stand, a bedside monitor with its
                   heart and its trace (the trace is drawn by a horizontal fill)
   Screen75_Woman, Screen77_Woman, Screen79_Woman
-                  three women sitting up in hospital beds (light, deep and medium-light skin)
-  Screen74_*, Screen76_*, Screen78_*, Screen79_*
-                  question pictures, the slider of quiz 76, the "think sepsis" man and his
-                  speech bubble
+                  three women sitting up in hospital beds (light, deep and light skin)
+  Screen74_*, Screen78_*, Screen79_*
+                  question pictures, the "think sepsis" man and his speech bubble
   Screen80_*      the newspaper with its note pad, the handwriting lines, the pencil, the
                   underline bar and the four little signs beside the summary lines
   End_*           the end screen's buttons and cards
@@ -87,7 +86,7 @@ def cards():
     card('Card_Pair', 560, 190, 'Screen 79: a two-line note under the speech bubble.', rx=36)
     card('Card_Score', 1160, 150, 'End screen: the score sentence, one line of 52 px bold.', rx=36)
     card('Card_Kind', 1160, 120, 'End screen: the kind line, one line of 46 px.', rx=34)
-    card('Card_Credits', 860, 420, 'End screen: the credits, five lines of 46 px.')
+    card('Card_Credits', 760, 440, 'End screen: the credits, six lines of 46 px.')
     card('Card_Heading', 960, 150, 'Screen 80: the heading over the summary, one line of 52 px bold.', rx=36)
     card('Card_Sources', 1800, 940, 'End screen: the sources page, a heading and two columns.')
 
@@ -102,18 +101,18 @@ def buttons():
           f'\n<path d="M82.9 38.7 A 20 20 0 1 1 51.9 45.5" fill="none" stroke="{WHITE}" stroke-width="8" stroke-linecap="round"/>'
           f'<path d="M57.4 33.8 L40.6 43.6 L60.6 52.9 Z" fill="{WHITE}" stroke="{WHITE}" stroke-width="4" stroke-linejoin="round"/>')
     # A web page: a soft-blue disc with a window and an arrow going out of it.
-    write('End_Link', 540, 120,
+    write('End_Link', 600, 120,
           'End screen: a button that opens a web page. White face, navy outline and base, a '
-          'soft-blue disc with a page and an arrow leaving it (centre 70,54); the area x 124..514, '
+          'soft-blue disc with a page and an arrow leaving it (centre 70,54); the area x 124..574, '
           'y 20..90 is free for a navy label.',
-          pill_button(540) + '\n' + disc(70, 54, 38, SOFT_BLUE) +
+          pill_button(600) + '\n' + disc(70, 54, 38, SOFT_BLUE) +
           f'\n<rect x="48" y="38" width="34" height="34" rx="6" fill="{WHITE}" stroke="{NAVY}" stroke-width="5"/>'
           f'\n<path d="M66 56 L90 32 M76 30 H92 V46" fill="none" stroke="{NAVY}" stroke-width="7" stroke-linecap="round" stroke-linejoin="round"/>')
     # The sources: a warm-yellow disc with an open book.
-    write('End_SourcesButton', 540, 120,
+    write('End_SourcesButton', 600, 120,
           'End screen: shows the sources page. White face, navy outline and base, a warm-yellow disc '
-          'with an open book (centre 70,54); the area x 124..514, y 20..90 is free for a navy label.',
-          pill_button(540) + '\n' + disc(70, 54, 38, YELLOW) +
+          'with an open book (centre 70,54); the area x 124..574, y 20..90 is free for a navy label.',
+          pill_button(600) + '\n' + disc(70, 54, 38, YELLOW) +
           f'\n<path d="M70 42 C 62 36 52 35 44 37 V70 C 52 68 62 69 70 75 C 78 69 88 68 96 70 V37 C 88 35 78 36 70 42 Z" '
           f'fill="{WHITE}" stroke="{NAVY}" stroke-width="5" stroke-linejoin="round"/>'
           f'\n<path d="M70 42 V75" stroke="{NAVY}" stroke-width="4"/>'
@@ -240,51 +239,16 @@ def speech_ask():
     write('Screen78_Ask', 220, 220, 'Quiz 78: a speech bubble with a question mark (what to ask).', '\n'.join(body))
 
 
-def slider76():
-    w, h = 760, 64
-    bar = f'x="6" y="10" width="{w - 12}" height="{h - 24}" rx="{(h - 24) / 2:g}"'
-    write('Screen76_SliderTrack', w, h, 'Quiz 76: the slider\'s track, an off-white groove with a navy '
-          'outline (the look of the other sliders); Screen76_SliderFill lies on it at the same size.',
-          f'<rect {bar} fill="{NAVY}" opacity="0.18" transform="translate(0 6)"/>\n'
-          f'<rect {bar} fill="{OFF_WHITE}" stroke="{NAVY}" stroke-width="6"/>\n'
-          f'<rect x="24" y="18" width="{w - 48}" height="8" rx="4" fill="{NAVY}" opacity="0.1"/>')
-    write('Screen76_SliderFill', w, h, 'Quiz 76: the track filled in teal, drawn over the track '
-          'with a horizontal fill.',
-          f'<rect {bar} fill="{TEAL}" stroke="{NAVY}" stroke-width="6"/>\n'
-          f'<rect x="24" y="18" width="{w - 48}" height="9" rx="4.5" fill="{WHITE}" opacity="0.45"/>')
-    write('Screen76_SliderHandle', 120, 120, 'Quiz 76: the slider\'s handle, a white disc with a teal '
-          'ring and two grip arrows, big enough for a finger.',
-          f'<circle cx="60" cy="66" r="50" fill="{NAVY}"/>\n'
-          f'<circle cx="60" cy="58" r="50" fill="{WHITE}" stroke="{NAVY}" stroke-width="6"/>\n'
-          f'<circle cx="60" cy="58" r="34" fill="{TEAL}" stroke="{NAVY}" stroke-width="5"/>\n'
-          f'<path d="M48 44 L36 58 L48 72 M72 44 L84 58 L72 72" fill="none" stroke="{WHITE}" stroke-width="8" stroke-linecap="round" stroke-linejoin="round"/>\n'
-          f'<path d="M30 36 Q40 22 58 20" fill="none" stroke="{WHITE}" stroke-width="6" stroke-linecap="round" opacity="0.6"/>')
-    write('Screen76_SliderValueBox', 230, 120, 'Quiz 76: the box for the slider\'s value, an off-white '
-          'card with a tail pointing left at the track; the value caption is centred on the face '
-          '(x 30 .. 224, y 6 .. 106).',
-          f'<path d="M34 46 L8 60 L34 74 Z" fill="{NAVY}"/>\n'
-          f'<rect x="30" y="14" width="194" height="100" rx="26" fill="{NAVY}" opacity="0.18"/>\n'
-          f'<rect x="30" y="6" width="194" height="100" rx="26" fill="{OFF_WHITE}" stroke="{NAVY}" stroke-width="6"/>\n'
-          f'<path d="M14 60 L34 49 V71 Z" fill="{OFF_WHITE}"/>\n'
-          f'<rect x="42" y="92" width="170" height="6" rx="3" fill="{TEAL}"/>')
-    marks = []
-    for i in range(11):
-        x = 30 + i * (w - 60) / 10
-        long_ = i in (0, 5, 10)
-        marks.append(f'<rect x="{x - 3:.1f}" y="4" width="6" height="{26 if long_ else 16}" rx="3" fill="{NAVY}" '
-                     f'opacity="{0.55 if long_ else 0.3}"/>')
-    write('Screen76_SliderScale', w, 40, 'Quiz 76: scale marks under the track, eleven ticks (every '
-          '20), the ends and the middle longer. The numbers are captions.', '\n'.join(marks))
-
-
 # ---------------------------------------------------------------- the ward: drip and monitor
 
 DRIP_W, DRIP_H = 240, 500
 DRIP_TUBE_END = (240, 380)   # where the tube leaves the drip's canvas (to the patient's hand)
 
 
-def drip():
+def drip(name='Ward_Drip', coiled=False):
     tx, ty = DRIP_TUBE_END
+    tube = (f'M140 268 C 140 330 150 {ty} {tx} {ty}' if not coiled else
+            'M140 268 C 140 350 206 370 200 416 C 196 444 160 446 160 418')
     body = [
         f'<ellipse cx="92" cy="490" rx="74" ry="8" fill="{NAVY}" opacity="0.15"/>',
         # pole and hook bar
@@ -297,8 +261,10 @@ def drip():
         f'<circle cx="40" cy="478" r="9" fill="{METAL}" stroke="{NAVY}" stroke-width="5"/>',
         f'<circle cx="144" cy="478" r="9" fill="{METAL}" stroke="{NAVY}" stroke-width="5"/>',
         # the tube, under the bag: from the drip chamber down and out to the right edge
-        f'<path d="M140 268 C 140 330 150 {ty} {tx} {ty}" fill="none" stroke="{NAVY}" stroke-width="12" stroke-linecap="round"/>',
-        f'<path d="M140 268 C 140 330 150 {ty} {tx} {ty}" fill="none" stroke="{SOFT_BLUE}" stroke-width="5" stroke-linecap="round"/>',
+        f'<path d="{tube}" fill="none" stroke="{NAVY}" stroke-width="12" stroke-linecap="round"/>',
+        f'<path d="{tube}" fill="none" stroke="{SOFT_BLUE}" stroke-width="5" stroke-linecap="round"/>',
+        (f'<rect x="152" y="396" width="16" height="24" rx="4" fill="{WHITE}" stroke="{NAVY}" stroke-width="4"/>'
+         if coiled else ''),
         # the bag
         f'<path d="M140 46 V60" stroke="{NAVY}" stroke-width="6"/>',
         f'<path d="M100 70 Q100 58 112 58 H168 Q180 58 180 70 V190 Q180 214 156 218 H124 Q100 214 100 190 Z" fill="{WHITE}" stroke="{NAVY}" stroke-width="6" stroke-linejoin="round"/>',
@@ -313,10 +279,14 @@ def drip():
         f'<path d="M140 232 q5 8 5 12 a5 5 0 0 1 -10 0 q0 -4 5 -12 Z" fill="{SOFT_BLUE}"/>',
         f'<rect x="131" y="254" width="18" height="11" rx="4" fill="{SOFT_BLUE}"/>',
     ]
-    write('Ward_Drip', DRIP_W, DRIP_H,
-          f'Screens 75 to 77: a drip stand, a bag of fluid with a medical plus, its drip chamber and '
-          f'tube; the tube leaves the canvas at {DRIP_TUBE_END}, where the patient\'s tube begins '
-          f'(Screen75_Woman and Screen77_Woman, at their left edge).', '\n'.join(body))
+    if coiled:
+        comment = ('Quiz 76: the drip stand of the ward, its tube looped up and capped, waiting for a '
+                   'patient.')
+    else:
+        comment = (f'Screens 75 to 77: a drip stand, a bag of fluid with a medical plus, its drip chamber '
+                   f'and tube; the tube leaves the canvas at {DRIP_TUBE_END}, where the patient\'s tube '
+                   f'begins (Screen75_Woman and Screen77_Woman, at their left edge).')
+    write(name, DRIP_W, DRIP_H, comment, '\n'.join(b for b in body if b))
 
 
 MON_W, MON_H = 220, 430
@@ -733,8 +703,8 @@ if __name__ == '__main__':
     clock72()
     hospital()
     speech_ask()
-    slider76()
     drip()
+    drip('Screen76_Drip', coiled=True)
     monitor()
     women()
     think_man()
