@@ -167,6 +167,44 @@ struct PhoneStory : Story {
     Until("routine end _Screen48_Open", 10);
     Seconds(0.3);  // Submit grows in as the routine ends
   }
+  // Quiz 72 opened straight from screen 3, with the navigation bar as the screens before it
+  // leave it: these moments are about the last screens themselves, not the way to them.
+  void ToQuiz72() {
+    ToScreen3Next();
+    gm->BackButton->SetActive(true);
+    gm->Screen72_Open();
+    Until("routine end _Screen72_Open", 10);
+  }
+  void ToQuiz76() {
+    ToQuiz72();
+    Tap("Screen72_Hour1");
+    Tap("SubmitBtn");
+    Until("routine end _Screen73_Reveal", 10);
+    Tap("NextButton");
+    Until("routine end _Screen74_Open", 10);
+    Tap("Screen74_Options[2]");
+    Tap("SubmitBtn");
+    Until("routine end _Screen75_Reveal", 15);
+    Tap("NextButton");
+    Until("routine end _Screen76_Open", 10);
+    Seconds(0.3);  // Submit grows in as the routine ends
+  }
+  void ToEndScreen() {
+    ToQuiz76();
+    Slide("Screen76_slider", 72);
+    Tap("SubmitBtn");
+    Until("routine end _Screen77_Reveal", 15);
+    Tap("NextButton");
+    Until("routine end _Screen78_Open", 10);
+    Tap("Screen78_Options[2]");
+    Tap("SubmitBtn");
+    Until("routine end _Screen79_Reveal", 15);
+    Tap("NextButton");
+    Until("listener set Finish-to-end", 20);
+    Tap("FinishBtn");
+    Until("routine end _EndScreenOpen", 5);
+    Seconds(0.3);  // the credits grow in as the routine ends
+  }
 };
 
 // ---- text
@@ -297,6 +335,32 @@ TEST(PhoneLayout, EveryReachableControlTakesTapsOverAFingerSizedBoxAndClearOfIts
          s.Until("listener set Next-to-50", 10);
        },
        {"NextButton", "BackButton"}},
+      {"quiz 72, an hour picked",
+       [](PhoneStory& s) {
+         s.ToQuiz72();
+         s.Tap("Screen72_Hour4");
+         s.Seconds(0.3);
+       },
+       {"Screen72_Hour1", "Screen72_Hour2", "Screen72_Hour3", "Screen72_Hour4", "Screen72_Hour5",
+        "Screen72_Hour6", "Screen72_Hour7", "Screen72_Hour8", "Screen72_Hour9", "Screen72_Hour10",
+        "Screen72_Hour11", "Screen72_Hour12", "SubmitBtn", "BackButton"}},
+      {"quiz 76, the slider moved",
+       [](PhoneStory& s) {
+         s.ToQuiz76();
+         s.Slide("Screen76_slider", 150);
+         s.Seconds(0.3);
+       },
+       {"Screen76_slider", "SubmitBtn", "BackButton"}},
+      {"the end screen",
+       [](PhoneStory& s) { s.ToEndScreen(); },
+       {"BackTobeg", "End_Exit", "End_SourcesBtn", "End_NHSLink", "End_TrustLink", "BackButton",
+        "PauseButton", "SoundOn"}},
+      {"the sources page over the end screen",
+       [](PhoneStory& s) {
+         s.ToEndScreen();
+         s.Tap("End_SourcesBtn");
+       },
+       {"End_SourcesClose"}},
   };
   for (const Moment& m : moments) {
     PhoneStory s;
@@ -433,6 +497,44 @@ TEST(PhoneLayout, ParkedElementsDrawNothingInsideTheDesignArea) {
   s.Slide("Screen48_slider", 50);
   tap("SubmitBtn");
   playUntil("screen 49", "listener set Next-to-50", 10);
+  // The last quizzes and screens, from quiz 72 (opened straight away) to the end screen, with a
+  // wrong answer and a second try on each kind of quiz.
+  s.gm->Screen72_Open();
+  playUntil("quiz 72", "routine end _Screen72_Open", 10);
+  tap("Screen72_Hour3");
+  tap("SubmitBtn");
+  playUntil("quiz 72, first wrong answer", "routine end Screen72_WrongAns", 10);
+  tap("Screen17_TryAgainButton");
+  playUntil("quiz 72 again", "routine end _Screen72_Open", 10);
+  tap("Screen72_Hour1");
+  tap("SubmitBtn");
+  playUntil("screen 73", "routine end _Screen73_Reveal", 10);
+  tap("NextButton");
+  playUntil("quiz 74", "routine end _Screen74_Open", 10);
+  tap("Screen74_Options[0]");
+  tap("SubmitBtn");
+  playUntil("quiz 74, first wrong answer", "routine end _Scren74_WrongAns", 10);
+  tap("NextButton");  // see the answer
+  playUntil("screen 75", "routine end _Screen75_Reveal", 15);
+  tap("NextButton");
+  playUntil("quiz 76", "routine end _Screen76_Open", 10);
+  s.Slide("Screen76_slider", 150);
+  tap("SubmitBtn");
+  playUntil("quiz 76, first wrong answer", "routine end Screen76_WrongAns", 10);
+  tap("Screen17_TryAgainButton");
+  playUntil("quiz 76 again", "routine end _Screen76_Open", 10);
+  s.Slide("Screen76_slider", 72);
+  tap("SubmitBtn");
+  playUntil("screen 77", "routine end _Screen77_Reveal", 15);
+  tap("NextButton");
+  playUntil("quiz 78", "routine end _Screen78_Open", 10);
+  tap("Screen78_Options[2]");
+  tap("SubmitBtn");
+  playUntil("screen 79", "routine end _Screen79_Reveal", 15);
+  tap("NextButton");
+  playUntil("screen 80", "listener set Finish-to-end", 20);
+  tap("FinishBtn");
+  playUntil("the end screen", "routine end _EndScreenOpen", 5);
   EXPECT_GT(parkedFrames, 1000u);  // the walk did meet parked panels
 }
 
