@@ -41,9 +41,10 @@ std::vector<FieldDesc> Fields() {
   };
 }
 
-// The number of home positions in the manifest.
+// The number of home positions (and scene colours kept the same way) in the manifest.
 constexpr size_t kHomes = 0
-#define SS_GM(group, kind, name, needs, optional) +(gm::Kind::kind == FieldKind::CodeVec3 ? 1 : 0)
+#define SS_GM(group, kind, name, needs, optional) \
+  +(gm::Kind::kind == FieldKind::CodeVec3 || gm::Kind::kind == FieldKind::CodeColor ? 1 : 0)
 #include "frame/game_manager_fields.inl"
 #undef SS_GM
     ;
@@ -57,26 +58,68 @@ void SetTrue(T&) {}
 
 const TypeInfo& GameManager::StaticType() {
   using T = GameManager;
-  static const TypeInfo info{
-      "GameManager",
-      [] { return static_cast<Behaviour*>(new GameManager); },
-      Fields(),
-      {SS_OP(T, StartButtonClick), SS_OP(T, OnExitButton), SS_OP_BOOL(T, PlayPause),
-       SS_OP(T, NextButtonFlasher), SS_OP(T, StopNextButtonFlash), SS_OP(T, Screen4_Open),
-       SS_OP(T, Screen10_Open), SS_OP_BOOL(T, Screen14_Open), SS_OP(T, Screen19_Open),
-       SS_OP(T, Screen24_open), SS_OP_INT(T, SelectScreen15_Options), SS_OP(T, Unselect15_Options),
-       SS_OP_INT(T, Screen19_OptionSelect), SS_OP(T, Unselect19_Options), SS_OP(T, Screen30_Open),
-       SS_OP_BOOL(T, Screen33_Open), SS_OP_INT(T, Screen33_OptionSelect),
-       SS_OP(T, Unselect33_Options), SS_OP_BOOL(T, Screen51_Open),
-       SS_OP_INT(T, Screen51_OptionSelect), SS_OP(T, Unselect51_Options), SS_OP(T, Screen35_Open),
-       SS_OP(T, Screen39_Open), SS_OP(T, Screen41_Open), SS_OP(T, Screen43_Open),
-       SS_OP(T, Screen44_Open), SS_OP(T, OnSubmit44), SS_OP(T, Screen48_Open),
-       SS_OP(T, Screen50_Open), SS_OP(T, Screen53_Open), SS_OP(T, Screen55_Open),
-       SS_OP(T, Screen56_Open), SS_OP(T, Screen57_Open), SS_OP(T, Screen60_Open),
-       SS_OP(T, Screen62_Open), SS_OP(T, Screen63_Open), SS_OP(T, Screen64_Open),
-       SS_OP(T, Screen65_Open), SS_OP(T, Screen66_Open), SS_OP(T, Screen67_Open),
-       SS_OP(T, Screen68_Open), SS_OP(T, OnSubmit68), SS_OP(T, Screen70_Open),
-       SS_OP(T, Screen71_Open)}};
+  static const TypeInfo info{"GameManager",
+                             [] { return static_cast<Behaviour*>(new GameManager); },
+                             Fields(),
+                             {SS_OP(T, StartButtonClick),
+                              SS_OP(T, OnExitButton),
+                              SS_OP_BOOL(T, PlayPause),
+                              SS_OP(T, NextButtonFlasher),
+                              SS_OP(T, StopNextButtonFlash),
+                              SS_OP(T, Screen4_Open),
+                              SS_OP(T, Screen10_Open),
+                              SS_OP_BOOL(T, Screen14_Open),
+                              SS_OP(T, Screen19_Open),
+                              SS_OP(T, Screen24_open),
+                              SS_OP_INT(T, SelectScreen15_Options),
+                              SS_OP(T, Unselect15_Options),
+                              SS_OP_INT(T, Screen19_OptionSelect),
+                              SS_OP(T, Unselect19_Options),
+                              SS_OP(T, Screen30_Open),
+                              SS_OP_BOOL(T, Screen33_Open),
+                              SS_OP_INT(T, Screen33_OptionSelect),
+                              SS_OP(T, Unselect33_Options),
+                              SS_OP_BOOL(T, Screen51_Open),
+                              SS_OP_INT(T, Screen51_OptionSelect),
+                              SS_OP(T, Unselect51_Options),
+                              SS_OP(T, Screen35_Open),
+                              SS_OP(T, Screen39_Open),
+                              SS_OP(T, Screen41_Open),
+                              SS_OP(T, Screen43_Open),
+                              SS_OP(T, Screen44_Open),
+                              SS_OP(T, OnSubmit44),
+                              SS_OP(T, Screen48_Open),
+                              SS_OP(T, Screen50_Open),
+                              SS_OP(T, Screen53_Open),
+                              SS_OP(T, Screen55_Open),
+                              SS_OP(T, Screen56_Open),
+                              SS_OP(T, Screen57_Open),
+                              SS_OP(T, Screen60_Open),
+                              SS_OP(T, Screen62_Open),
+                              SS_OP(T, Screen63_Open),
+                              SS_OP(T, Screen64_Open),
+                              SS_OP(T, Screen65_Open),
+                              SS_OP(T, Screen66_Open),
+                              SS_OP(T, Screen67_Open),
+                              SS_OP(T, Screen68_Open),
+                              SS_OP(T, OnSubmit68),
+                              SS_OP(T, Screen70_Open),
+                              SS_OP(T, Screen71_Open),
+                              SS_OP(T, Screen72_Open),
+                              SS_OP_INT(T, Screen72_SelectOption),
+                              SS_OP_BOOL(T, Screen74_Open),
+                              SS_OP_INT(T, Screen74_OptionSelect),
+                              SS_OP(T, Unselect74_Options),
+                              SS_OP(T, Screen76_Open),
+                              SS_OP_BOOL(T, Screen78_Open),
+                              SS_OP_INT(T, Screen78_OptionSelect),
+                              SS_OP(T, Unselect78_Options),
+                              SS_OP(T, Screen80_Open),
+                              SS_OP(T, EndScreenOpen),
+                              SS_OP(T, BackToBeggining),
+                              SS_OP(T, OpenTamblinLink),
+                              SS_OP(T, OpenBrevantLink),
+                              SS_OP(T, OpenSurveyLink)}};
   return info;
 }
 
@@ -136,12 +179,44 @@ void GameManager::SetPositonsOnStart() {
   if (Screen68_P1) Home(PosScreen68_P1, Screen68_P1);
 }
 
+bool GameManager::FirstTime(const void* field) {
+  if (std::find(captured_.begin(), captured_.end(), field) != captured_.end()) return false;
+  captured_.push_back(field);
+  return true;
+}
+
 const Vec3& GameManager::Home(Vec3& pos, Element* e) {
-  if (std::find(captured_.begin(), captured_.end(), &pos) == captured_.end()) {
-    captured_.push_back(&pos);
-    pos = e->position;
-  }
+  if (FirstTime(&pos)) pos = e->position;
   return pos;
+}
+
+const Color& GameManager::SceneColour(Color& colour, Element* caption) {
+  if (FirstTime(&colour)) colour = caption->caption->color;
+  return colour;
+}
+
+// ---- character chains
+
+void GameManager::StartChain(RoutineHandle& handle, const char* name,
+                             const std::vector<Animator*>* chain) {
+  StopCoroutine(handle);
+  handle = StartRoutine(name, _CharacterChain(chain));
+}
+
+// Character pictures that take over from one another: a second apiece for the first three, the
+// fourth for 8 s, then the last stays shown and playing.
+Routine GameManager::_CharacterChain(const std::vector<Animator*>* chain) {
+  const auto& entries = *chain;
+  entries[0]->SetEnabled(true);
+  co_await Wait(1);
+
+  const double holds[] = {1, 1, 8};
+  for (size_t i = 1; i < 5; ++i) {
+    entries[i - 1]->Owner().SetActive(false);
+    entries[i]->Owner().SetActive(true);
+    entries[i]->SetEnabled(true);
+    if (i < 4) co_await Wait(holds[i - 1]);
+  }
 }
 
 // ---- navigation bar

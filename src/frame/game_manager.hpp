@@ -116,6 +116,21 @@ class GameManager : public Behaviour {
   void OnSubmit68();
   void Screen70_Open();
   void Screen71_Open();
+  void Screen72_Open();
+  void Screen72_SelectOption(int i);
+  void Screen74_Open(bool tryingAgain);
+  void Screen74_OptionSelect(int Answer);
+  void Unselect74_Options();
+  void Screen76_Open();
+  void Screen78_Open(bool tryingAgain);
+  void Screen78_OptionSelect(int Answer);
+  void Unselect78_Options();
+  void Screen80_Open();
+  void EndScreenOpen();
+  void BackToBeggining();
+  void OpenTamblinLink();
+  void OpenBrevantLink();
+  void OpenSurveyLink();
 
   // ---- quiz options, bound in the scene with each option's index
   void SelectScreen15_Options(int Answer);
@@ -157,10 +172,18 @@ class GameManager : public Behaviour {
   // A home position is the element's layout position: taken the first time it is needed and
   // kept, so a screen left while its element was parked still finds the right home.
   const Vec3& Home(Vec3& pos, Element* e);
-  std::vector<const Vec3*> captured_;  // room for every home position is made at creation
+  // A scene colour kept like a home: the caption's colour the first time it is needed.
+  const Color& SceneColour(Color& colour, Element* caption);
+  bool FirstTime(const void* field);
+  std::vector<const void*> captured_;  // room for every home position is made at creation
 
   // navigation bar
   Routine _NextButtonFlasher();
+
+  // A chain of character pictures (screens 46, 60 and 69), one at a time: starting it again
+  // stops the one before.
+  void StartChain(RoutineHandle& handle, const char* name, const std::vector<Animator*>* chain);
+  Routine _CharacterChain(const std::vector<Animator*>* chain);
 
   // title and screen 3 (frame/title.cpp)
   Routine StartGame();
@@ -213,6 +236,7 @@ class GameManager : public Behaviour {
   void PrepareOptions(const OptionQuiz& q);
   void RevealOptions(const OptionQuiz& q);
   void StartPulses(const OptionQuiz& q);
+  static void NativeSize(Element* option);
 
   // quiz 15 and screens 14 to 17 (quiz/quiz_15.cpp)
   Routine _Screen14_Open(bool tryingAgain);
@@ -266,6 +290,7 @@ class GameManager : public Behaviour {
   struct RevealingQuiz;
   struct SliderQuiz;
   struct MultiQuiz;
+  struct PickQuiz;
   Routine _RevealingRightAns(const QuizRow* q, bool isCongrats, bool WrongSecondTime);
   // the standard first-wrong offer and its two handlers (quiz/outcome.cpp)
   Routine _StandardWrongAns(const QuizRow* q);
@@ -288,6 +313,7 @@ class GameManager : public Behaviour {
   void LeaveTo35();
   void BackFrom51();
   void LeaveTo53();
+  void OpenInterimForQuiz51();
   void ReopenQuiz51();
 
   // slider quizzes 39 and 48 with screens 40 and 49 (quiz/slider_quizzes.cpp)
@@ -315,11 +341,12 @@ class GameManager : public Behaviour {
   void Back43();
 
   // tick-box quiz 44 with screen 45 (quiz/multi_select.cpp)
-  static const MultiQuiz kQuiz44;
+  static const MultiQuiz kQuiz44, kQuiz68;
   void OpenMultiQuiz(const QuizRow& q);
   Routine _MultiQuizOpen(const MultiQuiz* q);
   void AnswerMultiQuiz(const MultiQuiz& q);
   bool JudgeTicks(const MultiQuiz& q);
+  void JudgeMultiQuiz(const MultiQuiz& q);
   void HideMultiQuestion(const QuizRow& q);
   void PrepareScreen45();
   Routine _Screen45_Reveal();
@@ -328,7 +355,6 @@ class GameManager : public Behaviour {
 
   // screens 46 and 47 (story/screens_46_47.cpp)
   Routine _Screen46_Open();
-  Routine Screen46_AnimationControls();
   Routine _Screen47_open();
   void HideScreen46();
   void HideScreen47();
@@ -337,6 +363,100 @@ class GameManager : public Behaviour {
   void BackTo46();
   void NextTo48();
   RoutineHandle chain46_;  // the character chain: one at a time, stopped when the screen goes
+
+  // screens 50 and 53 to 56 (story/screens_50_56.cpp)
+  Routine _Screen50_Open();
+  Routine _Screen53_Open();
+  Routine _Screen55_Open();
+  Routine _Screen56_Open();
+  void BackTo48From50();
+  void NextTo53();
+  void BackTo50();
+  void Replay53();
+  void BackTo53();
+  void NextTo56();
+  void Back56();
+
+  // screens 57 to 62 (story/screens_57_62.cpp)
+  Routine _Screen57_Open();
+  Routine _Screen60_Open();
+  Routine _Screen62_Open();
+  void ResetClock58();
+  void LeaveScreen57();
+  void BackTo56();
+  void Replay57();
+  void NextTo60();
+  void BackTo57();
+  void NextTo62();
+  void ResetClock62();
+  void BackTo60();
+  void NextTo63();
+  RoutineHandle chain60_;
+
+  // screens 63 to 67 (story/screens_63_67.cpp)
+  struct StoryScreen;
+  static const StoryScreen kScreens63To67[5];
+  void OpenStoryScreen(const StoryScreen& s);
+  void BeginStoryScreen(const StoryScreen& s);
+  void EndStoryScreen(const StoryScreen& s);
+  void LeaveStoryScreen(const StoryScreen& s);
+  Routine _Screen63_Open();
+  Routine _Screen64_Open();
+  Routine _Screen65_Open();
+  Routine _Screen66_Open();
+  Routine _Screen67_Open();
+
+  // tick-box quiz 68 with screen 69 (quiz/multi_select.cpp)
+  void PrepareScreen69();
+  Routine _Screen69_Reveal();
+  void ResetClock69();
+  void BackTo67();
+  void NextTo70();
+  RoutineHandle chain69_;
+
+  // screens 70 and 71 (story/screens_70_71.cpp)
+  Routine _Screen70_Open();
+  Routine _Screen71_Open();
+  void BackTo68();
+  void NextTo71();
+  void BackTo70();
+  void NextTo72();
+  void BackFromInterimTo71();
+
+  // the pick quiz 72 with screen 73, quizzes 74 and 78 with screens 75 and 79, the slider quiz
+  // 76 with screen 77 (quiz/quizzes_72_78.cpp)
+  static const PickQuiz kQuiz72;
+  static const ChoiceQuiz kQuiz74, kQuiz78;
+  static const SliderQuiz kQuiz76;
+  void OpenPickQuiz(const QuizRow& q);
+  Routine _Screen72_Open();
+  void HidePickQuestion(const QuizRow& q);
+  void PrepareScreen73();
+  Routine _Screen73_Reveal();
+  void BackTo71();
+  void NextTo74();
+  void HideQuizCharacter(const QuizRow& q);
+  void PrepareScreen75();
+  Routine _Screen75_Reveal();
+  void BackTo72();
+  void LeaveTo76();
+  void PrepareScreen77();
+  Routine _Screen77_Reveal();
+  void BackTo74();
+  void NextTo78();
+  void PrepareScreen79();
+  Routine _Screen79_Reveal();
+  void BackTo76();
+  void LeaveTo80();
+
+  // the finale (frame/finale.cpp)
+  Routine _Screen80_Open();
+  Routine _EndScreenOpen();
+  void BackTo78();
+  void FinishToEnd();
+  void BackTo80();
+  void OpenLink(const char* setting);
+  RoutineHandle endScreen_;
 
   // screens 35 to 38 (story/screens_35_38.cpp)
   Routine _Screen35_Open();
@@ -347,7 +467,6 @@ class GameManager : public Behaviour {
   Routine _Interim(const char* backLabel, Handler back);
   void OpenInterim(const char* backLabel, Handler back);
   void LeaveInterim();
-  void BackFromInterimTo35();
 
   friend struct GameManagerAccess;  // tests
 };

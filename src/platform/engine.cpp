@@ -358,7 +358,32 @@ void Engine::RunBinding(const SceneBinding& b, const OpArg* value) {
 
 // ---- Application
 
+// The host of an https address ("https://host[:port]/..."), or empty if it is not one.
+std::string_view HttpsHost(std::string_view url) {
+  constexpr std::string_view kScheme = "https://";
+  if (url.substr(0, kScheme.size()) != kScheme) return {};
+  std::string_view rest = url.substr(kScheme.size());
+  rest = rest.substr(0, rest.find_first_of("/?#"));
+  if (rest.find('@') != std::string_view::npos) return {};  // no user names in a link
+  return rest.substr(0, rest.find(':'));
+}
+
+// Only https addresses on the hosts of the scene's own links are opened; anything else is
+// refused with one log line, so a scene or a script cannot make the story open another kind
+// of address or another site.
+bool Engine::LinkAllowed(std::string_view url) const {
+  const std::string_view host = HttpsHost(url);
+  if (host.empty()) return false;
+  for (const auto& [key, value] : settings)
+    if (key.rfind("links.", 0) == 0 && HttpsHost(value) == host) return true;
+  return false;
+}
+
 void Engine::OpenUrl(std::string_view url) {
+  if (!LinkAllowed(url)) {
+    Log("refused to open '", url, "': only https addresses of the story's own links open");
+    return;
+  }
   trace_.Url(url);
   if (urlOpener) urlOpener(url);
 }

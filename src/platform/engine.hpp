@@ -31,6 +31,9 @@
 
 namespace ss {
 
+// The host of an https address, or empty when the address is not https.
+std::string_view HttpsHost(std::string_view url);
+
 enum class Key : uint8_t { Return, Space, Escape, M, F11, Other };
 Key KeyFromName(std::string_view name, bool& known);
 
@@ -111,6 +114,7 @@ class Engine : private RoutineObserver {
   float cameraOrthoSize = 5.4f;  // half the visible height, in units of 100 design pixels
   void SetScreenSize(int w, int h);
   void OpenUrl(std::string_view url);
+  bool LinkAllowed(std::string_view url) const;
   void RequestQuit();
   void RequestReload();
   bool QuitRequested() const { return quit_; }

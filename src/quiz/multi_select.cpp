@@ -25,15 +25,39 @@ const G::MultiQuiz G::kQuiz44{
     &G::Screen44_Options,
     &G::Screen44_OptionTexts,
     true,
-    "Answer-44"};
+    "Answer-44",
+    &G::OnSubmit44};
+
+// Quiz 68: which of these people are more at risk of sepsis? Its outcome, screen 69, brings a
+// clock back with the stopwatch.
+const G::MultiQuiz G::kQuiz68{
+    {{68, 7, &G::CanTryAgain68, "_Screen68_Open", "Screen68_RightAns", "Screen68_WrongAns",
+      "Back-to-67", "Next-to-70", "See-answer-68", "Try-again-68", &G::BackTo67, &G::NextTo70,
+      &G::OpenMultiQuiz, &G::_RevealingRightAns, &G::HideMultiQuestion, &G::Screen34_P1, true},
+     &G::PrepareScreen69,
+     &G::_Screen69_Reveal,
+     "_Screen69_Reveal",
+     true},
+    &G::Screen68_P1,
+    &G::PosScreen68_P1,
+    &G::Screen68_OptionParent,
+    &G::Screen68_OptionTextParent,
+    &G::Screen68Options,
+    &G::Screen68_OptionTexts,
+    false,
+    "Answer-68",
+    &G::OnSubmit68};
 
 void GameManager::Screen44_Open() { OpenMultiQuiz(kQuiz44); }
+void GameManager::Screen68_Open() { OpenMultiQuiz(kQuiz68); }
 
 // ---- asking
 
 void GameManager::OpenMultiQuiz(const QuizRow& row) {
   const auto& q = static_cast<const MultiQuiz&>(row);
   WriteSlot(q.slot, 0);
+  Disable(_NextButton);
+  _NextButton->RemoveAllListeners();
   Current = StartRoutine(q.openName, _MultiQuizOpen(&q));
 }
 
@@ -89,20 +113,23 @@ bool GameManager::JudgeTicks(const MultiQuiz& q) {
   return true;
 }
 
-void GameManager::OnSubmit44() {
-  if (JudgeTicks(kQuiz44)) {
+void GameManager::JudgeMultiQuiz(const MultiQuiz& q) {
+  if (JudgeTicks(q)) {
     GetEngine().Log("Correct Ans");
-    StartRightAns(kQuiz44, true, false);
+    StartRightAns(q, true, false);
   } else {
     GetEngine().Log("Wrong Ans");
-    StartOutcome(44, kQuiz44.wrongName, _StandardWrongAns(&kQuiz44));
+    StartOutcome(q.number, q.wrongName, _StandardWrongAns(&q));
   }
 }
+
+void GameManager::OnSubmit44() { JudgeMultiQuiz(kQuiz44); }
+void GameManager::OnSubmit68() { JudgeMultiQuiz(kQuiz68); }
 
 // The answer handler on Submit: judge, then clear the ticks for the next time.
 void GameManager::AnswerMultiQuiz(const MultiQuiz& q) {
   DisarmSubmit();
-  if (&q == &kQuiz44) OnSubmit44();
+  (this->*q.submit)();
   auto& options = this->*q.options;
   if (q.untickAllAfterSubmit) {
     for (Element* option : options) {
@@ -165,6 +192,90 @@ Routine GameManager::_Screen45_Reveal() {
   Set(_NextButton, kQuiz44.leave, &GameManager::LeaveTo46);
   Enable(_NextButton);
   NextButtonFlasher();
+}
+
+// ---- screen 69: babies and older people; act fast
+
+void GameManager::PrepareScreen69() {
+  Place(Screen69_P1, Home(PosScreen69_P1, Screen69_P1) + Vec3{2000, 0, 0});
+  Show(Screen69_P1);
+}
+
+Routine GameManager::_Screen69_Reveal() {
+  co_await Wait(0.25);
+
+  Move(Screen69_P1, PosScreen69_P1, 0.25f);
+  const size_t pictures = Screen69_character->ChildCount();
+  for (size_t i = 0; i + 1 < pictures; ++i) {
+    Element* picture = Screen69_character->Child(i);
+    Hide(picture);
+    if (picture->animator) picture->animator->SetEnabled(false);
+  }
+  Element* first = Screen69_character->Child(0);
+  SetColor(first, Fade);
+  Show(first);
+  Show(Screen69_character);
+  Place(Screen69_clock, Home(PosScreen69_clock, Screen69_clock) + Vec3{2000, 0, 0});
+  for (Element* e : {Screen69_ClockClear, Screen69_ClockHand, Screen69_ClockRed})
+    e->animator->SetEnabled(false);
+  Hide(Screen69_ClockClear);
+  Show(Screen69_clock);
+  co_await Wait(1.25);
+
+  Show(first);
+  Tint(first, White, 0.25f);
+  co_await Wait(0.5);
+
+  Move(Screen69_clock, PosScreen69_clock, 0.25f);
+  co_await Wait(0.5);
+
+  StartCoroutine("Screen69_ClockAnim", Screen69_ClockAnim());
+  SM->PlayStopwtach();
+  StartChain(chain69_, "Screen69_animationPlay", &Screen69_animtions);
+  Show(NextButton);
+  Enable(_NextButton);
+  NextButtonFlasher();
+  _NextButton->AddListener(kQuiz68.leave, [this] { NextTo70(); });
+}
+
+// The clock of screen 69 as it starts: empty, the clear picture hidden, its hand up and still;
+// the sweep, the stopwatch and the character chain stopped.
+void GameManager::ResetClock69() {
+  StopCoroutine("Screen69_ClockAnim");
+  SM->StopStopwtach();
+  StopCoroutine(chain69_);
+  Hide(Screen69_ClockRed);
+  Hide(Screen69_ClockClear);
+  SetFill(*Screen69_ClockClear, 1);
+  Screen69_ClockRed->animator->SetEnabled(false);
+  Show(Screen69_ClockRed);
+  SetFill(*Screen69_ClockRed, 0);
+  Hide(Screen69_ClockHand);
+  Show(Screen69_ClockHand);
+  Screen69_ClockHand->rotation = {};
+  Screen69_ClockHand->animator->SetEnabled(false);
+}
+
+void GameManager::BackTo67() {
+  DisarmSubmit();
+  Show(NextButton);
+  _BackButton->RemoveAllListeners();
+  _NextButton->RemoveAllListeners();
+  Disable(_NextButton);
+  StopCoroutine(Current);
+  StopOutcomes(68);
+  ResetClock69();
+  Screen67_Open();
+}
+
+void GameManager::NextTo70() {
+  _BackButton->RemoveAllListeners();
+  _NextButton->RemoveAllListeners();
+  Disable(_NextButton);
+  StopCoroutine(Current);
+  StopOutcomes(68);
+  ResetClock69();
+  Screen70_Open();
 }
 
 // ---- leaving

@@ -103,10 +103,12 @@ void GameManager::StartRightAns(const QuizRow& q, bool isCongrats, bool WrongSec
 // A wrong answer: the sad face, then, while a try is left, the offer of Try again or of Next to
 // see the answer; with no try left, the outcome with the second wrong answer's banner.
 Routine GameManager::_StandardWrongAns(const QuizRow* q) {
-  SadCharacterReady();
+  const bool early = !q->sadFaceLate && !q->shortOffer;
+  if (early) SadCharacterReady();
   if (q->hideQuestion) (this->*q->hideQuestion)(*q);
-  co_await NextFrame();
+  if (!q->shortOffer) co_await NextFrame();
 
+  if (q->sadFaceLate) SadCharacterReady();
   _NextButton->RemoveAllListeners();
   DisarmSubmit();
   Show(NextButton);
@@ -116,6 +118,7 @@ Routine GameManager::_StandardWrongAns(const QuizRow* q) {
   Screen17_TryAgainButton->button->RemoveAllListeners();
   co_await NextFrame();
 
+  if (q->shortOffer) SadCharacterReady();
   if (!(this->*q->canTryAgain)) {
     StartRightAns(*q, false, true);
     co_return;

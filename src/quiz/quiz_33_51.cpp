@@ -87,6 +87,8 @@ Routine GameManager::_ChoiceQuizOpen(const ChoiceQuiz* q) {
   Place(question, Home(this->*q->questionHome, question) + Vec3{2000, 0, 0});
   Show(question);
   PrepareOptions(o);
+  if (q->nativeSizeFirst)
+    for (Element* option : *o.options) NativeSize(option);
   // Submit comes with the options, disabled until a choice is made; a choice made while the
   // options are still growing counts.
   SetScale(SubmitBtn, 0);
@@ -105,6 +107,8 @@ Routine GameManager::_ChoiceQuizOpen(const ChoiceQuiz* q) {
   RevealOptions(o);
   co_await Wait(0.25);
 
+  if (q->nativeSizeAtPulse)
+    for (Element* option : *o.options) NativeSize(option);
   StartPulses(o);
   Grow(SubmitBtn, 0.25f);
 }
@@ -141,11 +145,15 @@ Routine GameManager::_ChoiceQuizRightAns(const QuizRow* row, bool isCongrats,
                                          bool WrongSecondTime) {
   const auto* q = static_cast<const ChoiceQuiz*>(row);
   Element* panel = this->*q->outcome;
+  if (q->prepareOutcome) {
+    (this->*q->prepareOutcome)();
+  } else {
+    for (size_t i = 0; i < PictureCount(*q); ++i) SetColor(Picture(*q, i), Fade);
+    Show(q->pictureGroup ? this->*q->pictureGroup : (this->*q->picture)->owner);
+  }
   HappyCharacterReady();
   Place(panel, Home(this->*q->outcomeHome, panel) + Vec3{2000, 0, 0});
   Show(panel);
-  for (size_t i = 0; i < PictureCount(*q); ++i) SetColor(Picture(*q, i), Fade);
-  Show(q->pictureGroup ? this->*q->pictureGroup : (this->*q->picture)->owner);
   co_await NextFrame();
 
   Show(NextButton);
@@ -177,6 +185,10 @@ Routine GameManager::_ChoiceQuizRightAns(const QuizRow* row, bool isCongrats,
     co_await Wait(0.25);
   }
   Move(panel, this->*q->outcomeHome, 0.25f);
+  if (q->reveal) {
+    StartOutcome(q->number, q->revealName, (this->*q->reveal)());
+    co_return;
+  }
   co_await Wait(0.25);
 
   // The reveal: the outcome's pictures light up.
@@ -213,8 +225,6 @@ void GameManager::LeaveTo35() {
   Screen35_Open();
 }
 
-// Screens 50 and 53 come with a later stretch of the story; until then both ways off quiz 51
-// lead to the screen that says the story goes on, whose Back reopens the quiz.
 void GameManager::BackFrom51() {
   DisarmSubmit();
   Show(NextButton);
@@ -223,8 +233,8 @@ void GameManager::BackFrom51() {
   Disable(_NextButton);
   StopCoroutine(Current);
   StopOutcomes(51);
-  HideChildren(Screen15);
-  OpenInterim("Back-to-51", &GameManager::ReopenQuiz51);
+  if (!Screen50_Character) return OpenInterimForQuiz51();
+  Current = StartRoutine("_Screen50_Open", _Screen50_Open());
 }
 
 void GameManager::LeaveTo53() {
@@ -234,6 +244,14 @@ void GameManager::LeaveTo53() {
   _BackButton->RemoveAllListeners();
   StopOutcomes(51);
   DisarmSubmit();
+  if (!Screen53_P1) return OpenInterimForQuiz51();
+  Current = StartRoutine("_Screen53_Open", _Screen53_Open());
+}
+
+// While a scene does not yet lay out screens 50 and 53, both ways off quiz 51 lead to the
+// screen that says the story goes on, whose Back reopens the quiz.
+void GameManager::OpenInterimForQuiz51() {
+  HideChildren(Screen15);
   OpenInterim("Back-to-51", &GameManager::ReopenQuiz51);
 }
 

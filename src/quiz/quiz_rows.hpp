@@ -18,6 +18,8 @@ struct GameManager::QuizRow {
   Routine (GameManager::*right)(const QuizRow*, bool isCongrats, bool WrongSecondTime);
   void (GameManager::*hideQuestion)(const QuizRow&);  // as the first-wrong offer begins
   Element* GameManager::*retryHides;  // besides the offer, what Try again hides (may be null)
+  bool sadFaceLate = false;  // the offer sets up the sad face a frame later than the others
+  bool shortOffer = false;   // the offer comes a frame sooner: the sad face with the offer
 };
 
 // Single choice: a question panel, options that pulse, an outcome panel and its pictures.
@@ -37,6 +39,13 @@ struct GameManager::ChoiceQuiz : QuizRow {
   float lightFor;        // seconds each picture takes to light
   bool popupEach;        // a Popup with each picture, and half a second before the next
   bool slotAfterBanner;  // a right answer's 1 is written once the banner has grown
+  // An outcome screen of its own: made ready as the answer is judged, and played by a routine
+  // of its own once the panel moves home (instead of lighting the pictures).
+  void (GameManager::*prepareOutcome)() = nullptr;
+  Routine (GameManager::*reveal)() = nullptr;
+  const char* revealName = nullptr;
+  bool nativeSizeFirst = false;    // options take their picture's size as they are prepared
+  bool nativeSizeAtPulse = false;  // and again as they start to pulse
 };
 
 // The families whose right-answer routine hands over to an outcome screen of its own: the
@@ -69,6 +78,13 @@ struct GameManager::MultiQuiz : RevealingQuiz {
   std::vector<Caption*> GameManager::*captions;
   bool untickAllAfterSubmit;  // else only the three that count, without notification
   const char* answerLabel;
+  void (GameManager::*submit)();  // the public answer check
+};
+
+// The pick quiz: options that each set a clock to an hour; the hour that counts is the last one
+// picked.
+struct GameManager::PickQuiz : RevealingQuiz {
+  int right;  // the hour that is right
 };
 
 }  // namespace ss

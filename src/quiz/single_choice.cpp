@@ -7,10 +7,12 @@ namespace ss {
 
 namespace {
 ButtonPunch* Pulse(Element* option) { return option->Get<ButtonPunch>(); }
-void NativeSize(Element* option) {
+}  // namespace
+
+// An option's rectangle back to its picture's own size.
+void GameManager::NativeSize(Element* option) {
   if (option->image && option->image->nativeSize.x > 0) option->size = option->image->nativeSize;
 }
-}  // namespace
 
 void GameManager::SelectOption(const OptionQuiz& q, int answer, const char* label,
                                Button::Action judge) {

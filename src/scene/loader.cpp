@@ -1131,6 +1131,20 @@ class Loader {
                {static_cast<Control*>(e->button.get()), static_cast<Control*>(e->toggle.get()),
                 static_cast<Control*>(e->slider.get())})
             if (c && !c->ownDisabledTint) c->disabledTint = tint;
+      } else if (k == "links") {
+        if (!v.is_object()) {
+          Bad(file, "settings", k, "an object of name: https address");
+          continue;
+        }
+        for (auto jt = v.begin(); jt != v.end(); ++jt) {
+          const std::string address = jt.value().is_string() ? jt.value().get<std::string>() : "";
+          if (HttpsHost(address).empty())
+            Problem(LoadError::BadValue, file, "settings",
+                    "links." + jt.key() + ": '" + jt.value().dump() +
+                        "' is not an https address with a host");
+          else
+            engine_.settings["links." + jt.key()] = address;
+        }
       } else if (v.is_object()) {
         for (auto jt = v.begin(); jt != v.end(); ++jt)
           engine_.settings[k + "." + jt.key()] =

@@ -29,8 +29,7 @@ Routine GameManager::_Screen46_Open() {
   co_await Wait(1);
 
   // One chain at a time: a return to this screen starts it afresh.
-  StopCoroutine(chain46_);
-  chain46_ = StartRoutine("Screen46_AnimationControls", Screen46_AnimationControls());
+  StartChain(chain46_, "Screen46_AnimationControls", &Screen46_aniamtions);
   Move(Screen46_P1, PosScreen46_P1, 0.25f);
   co_await Wait(2);
 
@@ -42,21 +41,6 @@ Routine GameManager::_Screen46_Open() {
   Enable(_NextButton);
   NextButtonFlasher();
   _NextButton->AddListener("Next-to-47", [this] { NextTo47(); });
-}
-
-// The character pictures take over from one another; the last stays shown and playing.
-Routine GameManager::Screen46_AnimationControls() {
-  auto& chain = Screen46_aniamtions;
-  chain[0]->SetEnabled(true);
-  co_await Wait(1);
-
-  const float holds[] = {1, 1, 8};
-  for (size_t i = 1; i < 5; ++i) {
-    Hide(&chain[i - 1]->Owner());
-    Show(&chain[i]->Owner());
-    chain[i]->SetEnabled(true);
-    if (i < 4) co_await Wait(holds[i - 1]);
-  }
 }
 
 // Each screen's pictures go when it is left, so the next one is not drawn over them.

@@ -204,6 +204,14 @@ TEST_F(LoaderTest, EachProblemIsOneLineNamingFileAndElementAndNothingStaysLoaded
        "settings", "cameraSize"},
       {"disabled tint setting", Scene(g, "", R"("disabledTint": [2, 0])"), LoadError::BadValue,
        "settings", "disabledTint"},
+      {"link over http", Scene(g, "", R"("links": {"site": "http://example.org/"})"),
+       LoadError::BadValue, "settings", "links.site"},
+      {"link to a file", Scene(g, "", R"("links": {"health": "file:///etc/passwd"})"),
+       LoadError::BadValue, "settings", "links.health"},
+      {"link as script", Scene(g, "", R"x("links": {"survey": "javascript:alert(1)"})x"),
+       LoadError::BadValue, "settings", "links.survey"},
+      {"link not text", Scene(g, "", R"("links": {"site": 42})"), LoadError::BadValue, "settings",
+       "links.site"},
   };
   dir.Write("loop.json", R"({"elements": [{"include": "loop.json"}]})");
   for (const BadCase& c : cases) {

@@ -11,14 +11,30 @@ namespace ss::test {
 namespace {
 
 struct Step {
-  const char* button;            // the button to tap (after tapping `choose`, if any)
-  const char* label;             // the handler it must hold when tapped
-  const char* leadsTo;           // the routine the tap starts, in the same frame
-  const char* choose = nullptr;  // a quiz option to pick first
+  const char* button;   // the button to tap (after the answer in `choose`, if any)
+  const char* label;    // the handler it must hold when tapped
+  const char* leadsTo;  // the routine the tap starts, in the same frame
+  // The answer given first: quiz options tapped in turn ("Screen44_Options[1]"), or a slider
+  // set to a value ("Screen39_Slider=920").
+  std::vector<const char*> choose = {};
 };
 
 // Quiz 51 lies off the story's path: a step without a button opens it through its method.
-constexpr Step kOpenQuiz51{nullptr, nullptr, nullptr};
+const Step kOpenQuiz51{nullptr, nullptr, nullptr};
+
+// Picks one answer as a user would: once the option has grown in, or the slider is shown.
+void Choose(Story& s, const std::string& choice) {
+  const size_t eq = choice.find('=');
+  Element* e = s.Find(choice.substr(0, eq));
+  ASSERT_NE(e, nullptr) << choice;
+  auto in = [e] { return e->ActiveInHierarchy() && e->scale.x >= 1; };
+  for (int i = 0; i < 60 * 60 && !in(); ++i) s.Frames(1);
+  ASSERT_TRUE(in()) << choice << " never came in";
+  s.Seconds(0.5);
+  if (eq == std::string::npos) return s.Tap(choice);
+  ASSERT_NE(e->slider, nullptr) << choice;
+  e->slider->SetValue(std::stof(choice.substr(eq + 1)));
+}
 
 // Steps until `button` holds `label` and is usable, taps it, and checks where it led.
 void Take(Story& s, const Step& step, std::set<std::string>& tapped) {
@@ -27,10 +43,9 @@ void Take(Story& s, const Step& step, std::set<std::string>& tapped) {
     s.gm->Screen51_Open(false);
     return;
   }
-  if (step.choose) {
-    for (int i = 0; i < 60 * 30 && !s.Find(step.choose)->ActiveInHierarchy(); ++i) s.Frames(1);
-    s.Seconds(0.5);
-    s.Tap(step.choose);
+  for (const char* choice : step.choose) {
+    Choose(s, choice);
+    if (::testing::Test::HasFatalFailure()) return;
   }
   s.Seconds(0.5);  // a user's next tap, not the second half of a double tap
   Element* b = s.Find(step.button);
@@ -59,12 +74,12 @@ const std::vector<Step> kRoutes[] = {
         {"NextButton", "Next-to-14", "_Screen14_Open"},
         {"BackButton", "Back-to-10", "_Screen10_Open"},
         {"NextButton", "Next-to-14", "_Screen14_Open"},
-        {"SubmitBtn", "Answer-15", "Screen15_WrongAns", "Screen15_Options[0]"},
+        {"SubmitBtn", "Answer-15", "Screen15_WrongAns", {"Screen15_Options[0]"}},
         {"NextButton", "See-answer-15", "Screen15_RightAns"},
         {"NextButton", "Leave-to-19", "_Screen19_Open"},
-        {"SubmitBtn", "Answer-19", "_Screen19_WrongAns", "Screen19_Options[1]"},
+        {"SubmitBtn", "Answer-19", "_Screen19_WrongAns", {"Screen19_Options[1]"}},
         {"Screen17_TryAgainButton", "Try-again-19", "_Screen19_Open"},
-        {"SubmitBtn", "Answer-19", "_Screen19_RightAns", "Screen19_Options[0]"},
+        {"SubmitBtn", "Answer-19", "_Screen19_RightAns", {"Screen19_Options[0]"}},
         {"NextButton", "Leave-to-24", "_Screen24_open"},
         {"BackButton", "Back-to-19", "_Screen19_Open"},
         {"BackButton", "Back-to-14", "_Screen14_Open"},
@@ -73,15 +88,15 @@ const std::vector<Step> kRoutes[] = {
         {"NextButton", "Next-to-4", "_Screen4_Open"},
         {"NextButton", "Next-to-10", "_Screen10_Open"},
         {"NextButton", "Next-to-14", "_Screen14_Open"},
-        {"SubmitBtn", "Answer-15", "Screen15_WrongAns", "Screen15_Options[1]"},
+        {"SubmitBtn", "Answer-15", "Screen15_WrongAns", {"Screen15_Options[1]"}},
         {"Screen17_TryAgainButton", "Try-again-15", "_Screen14_Open"},
-        {"SubmitBtn", "Answer-15", "Screen15_RightAns", "Screen15_Options[2]"},
+        {"SubmitBtn", "Answer-15", "Screen15_RightAns", {"Screen15_Options[2]"}},
         {"NextButton", "Leave-to-19", "_Screen19_Open"},
-        {"SubmitBtn", "Answer-19", "_Screen19_WrongAns", "Screen19_Options[2]"},
+        {"SubmitBtn", "Answer-19", "_Screen19_WrongAns", {"Screen19_Options[2]"}},
         {"NextButton", "See-answer-19", "_Screen19_RightAns"},
         {"NextButton", "Leave-to-24", "_Screen24_open"},
         kOpenQuiz51,
-        {"SubmitBtn", "Answer-51", "_Scren51_WrongAns", "Screen51_Options[1]"},
+        {"SubmitBtn", "Answer-51", "_Scren51_WrongAns", {"Screen51_Options[1]"}},
         {"NextButton", "See-answer-51", "_Screen51_RightAns"},
         {"NextButton", "Leave-to-53", "_Interim"},
         {"BackButton", "Back-to-51", "_Screen51_Open"},
@@ -91,9 +106,9 @@ const std::vector<Step> kRoutes[] = {
         {"NextButton", "Next-to-4", "_Screen4_Open"},
         {"NextButton", "Next-to-10", "_Screen10_Open"},
         {"NextButton", "Next-to-14", "_Screen14_Open"},
-        {"SubmitBtn", "Answer-15", "Screen15_RightAns", "Screen15_Options[2]"},
+        {"SubmitBtn", "Answer-15", "Screen15_RightAns", {"Screen15_Options[2]"}},
         {"NextButton", "Leave-to-19", "_Screen19_Open"},
-        {"SubmitBtn", "Answer-19", "_Screen19_RightAns", "Screen19_Options[0]"},
+        {"SubmitBtn", "Answer-19", "_Screen19_RightAns", {"Screen19_Options[0]"}},
         {"NextButton", "Leave-to-24", "_Screen24_open"},
         {"BackButton", "Replay-24", "_Screen24_open"},
         {"NextButton", "Next-to-30", "_Screen30_Open"},
@@ -102,33 +117,110 @@ const std::vector<Step> kRoutes[] = {
         {"NextButton", "Next-to-33", "_Screen33_Open"},
         {"BackButton", "Back-to-30", "_Screen30_Open"},
         {"NextButton", "Next-to-33", "_Screen33_Open"},
-        {"SubmitBtn", "Answer-33", "_Scren33_WrongAns", "Screen33_Options[0]"},
+        {"SubmitBtn", "Answer-33", "_Scren33_WrongAns", {"Screen33_Options[0]"}},
         {"NextButton", "See-answer-33", "_Screen33_RightAns"},
         {"NextButton", "Leave-to-35", "_Screen35_Open"},
         {"BackButton", "Back-to-33", "_Screen33_Open"},
-        {"SubmitBtn", "Answer-33", "_Scren33_WrongAns", "Screen33_Options[1]"},
+        {"SubmitBtn", "Answer-33", "_Scren33_WrongAns", {"Screen33_Options[1]"}},
         {"NextButton", "Leave-to-35", "_Screen35_Open"},
-        {"NextButton", "Next-to-39", "_Interim"},
+        {"NextButton", "Next-to-39", "_Screen39_Open"},
         {"BackButton", "Back-to-35", "_Screen35_Open"},
     },
     {
         {"NextButton", "Next-to-4", "_Screen4_Open"},
         {"NextButton", "Next-to-10", "_Screen10_Open"},
         {"NextButton", "Next-to-14", "_Screen14_Open"},
-        {"SubmitBtn", "Answer-15", "Screen15_RightAns", "Screen15_Options[2]"},
+        {"SubmitBtn", "Answer-15", "Screen15_RightAns", {"Screen15_Options[2]"}},
         {"NextButton", "Leave-to-19", "_Screen19_Open"},
-        {"SubmitBtn", "Answer-19", "_Screen19_RightAns", "Screen19_Options[0]"},
+        {"SubmitBtn", "Answer-19", "_Screen19_RightAns", {"Screen19_Options[0]"}},
         {"NextButton", "Leave-to-24", "_Screen24_open"},
         {"NextButton", "Next-to-30", "_Screen30_Open"},
         {"NextButton", "Next-to-33", "_Screen33_Open"},
-        {"SubmitBtn", "Answer-33", "_Scren33_WrongAns", "Screen33_Options[0]"},
+        {"SubmitBtn", "Answer-33", "_Scren33_WrongAns", {"Screen33_Options[0]"}},
         {"Screen17_TryAgainButton", "Try-again-33", "_Screen33_Open"},
-        {"SubmitBtn", "Answer-33", "_Screen33_RightAns", "Screen33_Options[2]"},
+        {"SubmitBtn", "Answer-33", "_Screen33_RightAns", {"Screen33_Options[2]"}},
         {"NextButton", "Leave-to-35", "_Screen35_Open"},
         kOpenQuiz51,
-        {"SubmitBtn", "Answer-51", "_Scren51_WrongAns", "Screen51_Options[0]"},
+        {"SubmitBtn", "Answer-51", "_Scren51_WrongAns", {"Screen51_Options[0]"}},
         {"Screen17_TryAgainButton", "Try-again-51", "_Screen51_Open"},
-        {"SubmitBtn", "Answer-51", "_Screen51_RightAns", "Screen51_Options[2]"},
+        {"SubmitBtn", "Answer-51", "_Screen51_RightAns", {"Screen51_Options[2]"}},
+    },
+    {
+        // Screens 39 to 49, trying each quiz again: every Back and Next on the way.
+        {"NextButton", "Next-to-4", "_Screen4_Open"},
+        {"NextButton", "Next-to-10", "_Screen10_Open"},
+        {"NextButton", "Next-to-14", "_Screen14_Open"},
+        {"SubmitBtn", "Answer-15", "Screen15_RightAns", {"Screen15_Options[2]"}},
+        {"NextButton", "Leave-to-19", "_Screen19_Open"},
+        {"SubmitBtn", "Answer-19", "_Screen19_RightAns", {"Screen19_Options[0]"}},
+        {"NextButton", "Leave-to-24", "_Screen24_open"},
+        {"NextButton", "Next-to-30", "_Screen30_Open"},
+        {"NextButton", "Next-to-33", "_Screen33_Open"},
+        {"SubmitBtn", "Answer-33", "_Screen33_RightAns", {"Screen33_Options[2]"}},
+        {"NextButton", "Leave-to-35", "_Screen35_Open"},
+        {"NextButton", "Next-to-39", "_Screen39_Open"},
+        {"SubmitBtn", "Answer-39", "Screen39_WrongAns", {"Screen39_Slider=500"}},
+        {"Screen17_TryAgainButton", "Try-again-39", "_Screen39_Open"},
+        {"SubmitBtn", "Answer-39", "Screen39_RightAns", {"Screen39_Slider=920"}},
+        {"BackButton", "Back-to-39", "_Screen39_Open"},
+        {"BackButton", "Back-to-35", "_Screen35_Open"},
+        {"NextButton", "Next-to-39", "_Screen39_Open"},
+        {"SubmitBtn", "Answer-39", "Screen39_RightAns", {"Screen39_Slider=999"}},
+        {"BackButton", "Replay-41", "_Screen41_Open"},
+        {"BackButton", "Back-43", "_Screen41_Open"},
+        {"SubmitBtn",
+         "Answer-44",
+         "Screen44_WrongAns",
+         {"Screen44_Options[0]", "Screen44_Options[1]"}},
+        {"Screen17_TryAgainButton", "Try-again-44", "_Screen44_Open"},
+        {"BackButton", "Back-to-41", "_Screen41_Open"},
+        {"SubmitBtn",
+         "Answer-44",
+         "Screen44_RightAns",
+         {"Screen44_Options[0]", "Screen44_Options[1]", "Screen44_Options[2]",
+          "Screen44_Options[3]"}},
+        {"NextButton", "Leave-to-46", "_Screen46_Open"},
+        {"BackButton", "Back-to-44", "_Screen44_Open"},
+        {"SubmitBtn",
+         "Answer-44",
+         "Screen44_RightAns",
+         {"Screen44_Options[2]", "Screen44_Options[1]", "Screen44_Options[0]"}},
+        {"NextButton", "Leave-to-46", "_Screen46_Open"},
+        {"NextButton", "Next-to-47", "_Screen47_open"},
+        {"BackButton", "Back-to-46", "_Screen46_Open"},
+        {"NextButton", "Next-to-47", "_Screen47_open"},
+        {"NextButton", "Next-to-48", "_Screen48_Open"},
+        {"BackButton", "Back-to-47", "_Screen47_open"},
+        {"NextButton", "Next-to-48", "_Screen48_Open"},
+        {"SubmitBtn", "Answer-48", "Screen48_WrongAns", {"Screen48_slider=40"}},
+        {"Screen17_TryAgainButton", "Try-again-48", "_Screen48_Open"},
+        {"SubmitBtn", "Answer-48", "Screen48_RightAns", {"Screen48_slider=50"}},
+        {"NextButton", "Next-to-50", "_Interim"},
+        {"BackButton", "Back-to-48", "_Screen48_Open"},
+    },
+    {
+        // Screens 39 to 49, seeing each answer after a wrong one.
+        {"NextButton", "Next-to-4", "_Screen4_Open"},
+        {"NextButton", "Next-to-10", "_Screen10_Open"},
+        {"NextButton", "Next-to-14", "_Screen14_Open"},
+        {"SubmitBtn", "Answer-15", "Screen15_RightAns", {"Screen15_Options[2]"}},
+        {"NextButton", "Leave-to-19", "_Screen19_Open"},
+        {"SubmitBtn", "Answer-19", "_Screen19_RightAns", {"Screen19_Options[0]"}},
+        {"NextButton", "Leave-to-24", "_Screen24_open"},
+        {"NextButton", "Next-to-30", "_Screen30_Open"},
+        {"NextButton", "Next-to-33", "_Screen33_Open"},
+        {"SubmitBtn", "Answer-33", "_Screen33_RightAns", {"Screen33_Options[2]"}},
+        {"NextButton", "Leave-to-35", "_Screen35_Open"},
+        {"NextButton", "Next-to-39", "_Screen39_Open"},
+        {"SubmitBtn", "Answer-39", "Screen39_WrongAns", {"Screen39_Slider=1000"}},
+        {"NextButton", "See-answer-39", "Screen39_RightAns"},
+        {"SubmitBtn", "Answer-44", "Screen44_WrongAns", {"Screen44_Options[3]"}},
+        {"NextButton", "See-answer-44", "Screen44_RightAns"},
+        {"NextButton", "Leave-to-46", "_Screen46_Open"},
+        {"NextButton", "Next-to-47", "_Screen47_open"},
+        {"NextButton", "Next-to-48", "_Screen48_Open"},
+        {"SubmitBtn", "Answer-48", "Screen48_WrongAns", {"Screen48_slider=60"}},
+        {"NextButton", "See-answer-48", "Screen48_RightAns"},
     },
 };
 

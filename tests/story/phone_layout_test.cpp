@@ -127,6 +127,46 @@ struct PhoneStory : Story {
     Tap("NextButton");
     Until("routine end _Screen14_Open", 30);
   }
+  void Slide(const std::string& name, float value) {
+    Get(name).slider->SetValue(value);
+    Frames(1);
+  }
+  void ToQuiz39() {
+    ReachQuiz33(*this);
+    Tap("Screen33_Options[2]");
+    Tap("SubmitBtn");
+    Until("listener set Leave-to-35", 10);
+    Tap("NextButton");
+    Until("listener add Next-to-39", 15);
+    Tap("NextButton");
+    Until("routine end _Screen39_Open", 15);
+    Seconds(0.3);  // Submit grows in as the routine ends
+  }
+  void ToQuiz44() {
+    ToQuiz39();
+    Slide("Screen39_Slider", 920);
+    Tap("SubmitBtn");
+    Until("routine start _Screen44_Open", 60);
+    Until("routine end _Screen44_Open", 10);
+  }
+  void ToScreen45() {
+    ToQuiz44();
+    for (const char* option : {"Screen44_Option0", "Screen44_Option1", "Screen44_Option2"})
+      Tap(option);
+    Seconds(0.5);
+    Tap("SubmitBtn");
+    Until("listener set Leave-to-46", 15);
+  }
+  void ToQuiz48() {
+    ToScreen45();
+    Tap("NextButton");
+    Until("listener add Next-to-47", 15);
+    Tap("NextButton");
+    Until("listener set Next-to-48", 10);
+    Tap("NextButton");
+    Until("routine end _Screen48_Open", 10);
+    Seconds(0.3);  // Submit grows in as the routine ends
+  }
 };
 
 // ---- text
@@ -229,6 +269,34 @@ TEST(PhoneLayout, EveryReachableControlTakesTapsOverAFingerSizedBoxAndClearOfIts
          s.Seconds(2);
        },
        {"Screen17_TryAgainButton", "NextButton", "BackButton"}},
+      {"quiz 39, the slider moved",
+       [](PhoneStory& s) {
+         s.ToQuiz39();
+         s.Slide("Screen39_Slider", 1200);
+         s.Seconds(0.3);
+       },
+       {"Screen39_Slider", "SubmitBtn", "BackButton"}},
+      {"quiz 44, two ticked",
+       [](PhoneStory& s) {
+         s.ToQuiz44();
+         s.Tap("Screen44_Option1");
+         s.Tap("Screen44_Option3");
+         s.Seconds(0.3);
+       },
+       {"Screen44_Option0", "Screen44_Option1", "Screen44_Option2", "Screen44_Option3", "SubmitBtn",
+        "BackButton"}},
+      {"screen 45", [](PhoneStory& s) { s.ToScreen45(); }, {"NextButton", "BackButton"}},
+      {"quiz 48",
+       [](PhoneStory& s) { s.ToQuiz48(); },
+       {"Screen48_slider", "SubmitBtn", "BackButton"}},
+      {"screen 49",
+       [](PhoneStory& s) {
+         s.ToQuiz48();
+         s.Slide("Screen48_slider", 50);
+         s.Tap("SubmitBtn");
+         s.Until("listener set Next-to-50", 10);
+       },
+       {"NextButton", "BackButton"}},
   };
   for (const Moment& m : moments) {
     PhoneStory s;
@@ -319,6 +387,52 @@ TEST(PhoneLayout, ParkedElementsDrawNothingInsideTheDesignArea) {
   tap("Screen19_Option0");
   tap("SubmitBtn");
   play("screens 20 and 21", 6);
+  // On through screens 24 to 38 to the later quizzes and screens, playing every frame checked.
+  auto playUntil = [&](const char* where, const std::string& event, double limit) {
+    const size_t from = s.events.size();
+    for (int i = 0; i < std::lround(limit * 60) && !s.Saw(event, from); ++i) {
+      s.Frames(1);
+      check(where);
+    }
+    EXPECT_TRUE(s.Saw(event, from)) << where << ": not seen: " << event;
+  };
+  tap("NextButton");
+  playUntil("screens 24 to 29", "listener set Next-to-30", 40);
+  tap("NextButton");
+  playUntil("screen 30", "listener set Next-to-33", 10);
+  tap("NextButton");
+  playUntil("quiz 33", "routine end _Screen33_Open", 10);
+  tap("Screen33_Options[2]");
+  tap("SubmitBtn");
+  playUntil("screen 34", "listener set Leave-to-35", 10);
+  tap("NextButton");
+  playUntil("screens 35 to 38", "listener add Next-to-39", 15);
+  tap("NextButton");
+  playUntil("quiz 39", "routine end _Screen39_Open", 15);
+  s.Slide("Screen39_Slider", 920);
+  tap("SubmitBtn");
+  playUntil("screens 40 to 43", "routine end _Screen44_Open", 60);
+  for (const char* option : {"Screen44_Option0", "Screen44_Option1", "Screen44_Option2"})
+    tap(option);
+  tap("SubmitBtn");
+  playUntil("screen 45", "listener set Leave-to-46", 15);
+  tap("NextButton");
+  playUntil("screen 46", "listener add Next-to-47", 15);
+  tap("BackButton");  // back to quiz 44: its panels wait off screen again
+  playUntil("quiz 44 again", "routine end _Screen44_Open", 10);
+  for (const char* option : {"Screen44_Option0", "Screen44_Option1", "Screen44_Option2"})
+    tap(option);
+  tap("SubmitBtn");
+  playUntil("screen 45 again", "listener set Leave-to-46", 15);
+  tap("NextButton");
+  playUntil("screen 46 again", "listener add Next-to-47", 15);
+  tap("NextButton");
+  playUntil("screen 47", "listener set Next-to-48", 10);
+  tap("NextButton");
+  playUntil("quiz 48", "routine end _Screen48_Open", 10);
+  s.Slide("Screen48_slider", 50);
+  tap("SubmitBtn");
+  playUntil("screen 49", "listener set Next-to-50", 10);
   EXPECT_GT(parkedFrames, 1000u);  // the walk did meet parked panels
 }
 

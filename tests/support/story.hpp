@@ -152,6 +152,36 @@ inline void ReachQuiz33(Story& s) {
   s.Until("routine end _Screen33_Open", 10);
 }
 
+// Quiz 33 answered right, screen 35 played: the frame in which quiz 39 opened.
+inline uint64_t ReachQuiz39(Story& s) {
+  ReachQuiz33(s);
+  s.Tap("Screen33_Options[2]");
+  s.Tap("SubmitBtn");
+  s.Until("listener set Leave-to-35", 5);
+  s.Seconds(0.5);
+  s.Tap("NextButton");
+  s.Until("listener add Next-to-39", 15);
+  s.Tap("NextButton");
+  const uint64_t open = s.E().Frame();
+  s.Until("routine end _Screen39_Open", 15);
+  return open;
+}
+
+// Sets a slider as a drag would and submits it.
+inline void SubmitSlider(Story& s, Slider* slider, float value) {
+  slider->SetValue(value);
+  s.Frames(1);
+  s.Tap("SubmitBtn");
+}
+
+// Quiz 39 answered right and screens 40 to 43 played: quiz 44's question shown.
+inline void ReachQuiz44(Story& s) {
+  ReachQuiz39(s);
+  SubmitSlider(s, s.gm->Screen39_Slider, 900);
+  s.Until("routine end _Screen43_Open", 60);
+  s.Until("routine end _Screen44_Open", 15);
+}
+
 // Plays on as a user bent on finishing would, until `done` holds: resumes a pause, closes the
 // About card, taps Start on the title, answers a question with its first option and takes Next
 // whenever it is usable. False if `done` does not hold within the time limit.
