@@ -680,6 +680,14 @@ def screen67_newmum():
              [place(fig, -4, 24, s)])
 
 
+@picture('Screen67_ListCard')
+def screen67_list_card():
+    write('Screen67_ListCard', 1000, 640,
+          'Screen 67: the card behind the list of who is more at risk, in the style of PanelList, drawn '
+          'at its own size so its outline keeps 6 px.',
+          [f'<rect x="6" y="14" width="988" height="620" rx="44" fill="{NAVY}" opacity="0.18"/>'
+           f'<rect x="6" y="6" width="988" height="620" rx="44" fill="{OFF_WHITE}" stroke="{NAVY}" stroke-width="6"/>'])
+
 @picture('Screen67_Circle')
 def screen67_circle():
     write('Screen67_Circle', 540, 540,
