@@ -8,24 +8,6 @@
 namespace ss::test {
 namespace {
 
-// Quiz 44 answered right and screens 45 to 47 played: quiz 48's question shown.
-void ReachQuiz48(Story& s) {
-  ReachQuiz44(s);
-  for (int i = 0; i < 3; ++i) {
-    s.Tap("Screen44_Options[" + std::to_string(i) + "]");
-    s.Seconds(0.4);
-  }
-  s.Tap("SubmitBtn");
-  s.Until("listener set Leave-to-46", 15);
-  s.Seconds(0.5);
-  s.Tap("NextButton");
-  s.Until("listener add Next-to-47", 15);
-  s.Tap("NextButton");
-  s.Until("listener set Next-to-48", 10);
-  s.Tap("NextButton");
-  s.Until("routine end _Screen48_Open", 10);
-}
-
 // A value strictly inside the quiz's interval is right; the bounds themselves are wrong.
 TEST(SliderQuizzes, OnlyAValueStrictlyInsideTheIntervalIsRight) {
   struct Case {

@@ -182,6 +182,34 @@ inline void ReachQuiz44(Story& s) {
   s.Until("routine end _Screen44_Open", 15);
 }
 
+// Quiz 44 answered right and screens 45 to 47 played: quiz 48's question shown.
+inline void ReachQuiz48(Story& s) {
+  ReachQuiz44(s);
+  for (int i = 0; i < 3; ++i) {
+    s.Tap("Screen44_Options[" + std::to_string(i) + "]");
+    s.Seconds(0.4);
+  }
+  s.Tap("SubmitBtn");
+  s.Until("listener set Leave-to-46", 15);
+  s.Seconds(0.5);
+  s.Tap("NextButton");
+  s.Until("listener add Next-to-47", 15);
+  s.Tap("NextButton");
+  s.Until("listener set Next-to-48", 10);
+  s.Tap("NextButton");
+  s.Until("routine end _Screen48_Open", 10);
+}
+
+// Quiz 48 answered right: the frame in which screen 50 opened.
+inline uint64_t ReachScreen50(Story& s) {
+  ReachQuiz48(s);
+  SubmitSlider(s, s.gm->Screen48_slider, 50);
+  s.Until("listener set Next-to-50", 10);
+  s.Seconds(0.5);
+  s.Tap("NextButton");
+  return s.E().Frame();
+}
+
 // Plays on as a user bent on finishing would, until `done` holds: resumes a pause, closes the
 // About card, taps Start on the title, answers a question with its first option and takes Next
 // whenever it is usable. False if `done` does not hold within the time limit.
