@@ -17,7 +17,7 @@ namespace {
 // Three pictures per clock, with the clips the sweep restarts: the fill runs up, the clear runs
 // down, the hand turns once.
 // Clocks the story itself lays out are left to the story.
-std::string ClockFixture(const std::function<bool(const std::string&)>& inStory) {
+std::string ClockFixture(const std::function<bool(const std::string&)>& storyHas) {
   std::string elements;
   for (const char* clock : {"FillRed,ClearRed,Hand",
                             "Screen58_Clock_fill,Screen58_Clock_clear,"
@@ -29,7 +29,7 @@ std::string ClockFixture(const std::function<bool(const std::string&)>& inStory)
     const auto a = names.find(','), b = names.rfind(',');
     const std::string fill = names.substr(0, a), clear = names.substr(a + 1, b - a - 1),
                       hand = names.substr(b + 1);
-    if (inStory(fill)) continue;
+    if (storyHas(fill)) continue;
     elements +=
         std::string(elements.empty() ? "" : ",") + R"({"name": ")" + fill +
         R"(", "size": [100, 100], "image": {"fill": "radial"}, "animator": {"clip": "FixtureUp"}},

@@ -205,6 +205,27 @@ struct PhoneStory : Story {
     Until("routine end _EndScreenOpen", 5);
     Seconds(0.3);  // the credits grow in as the routine ends
   }
+  // Quiz 68 the quickest way: off screen 24 into quiz 51, whose answer leads on to screen 53,
+  // then Next wherever the screens wait for it.
+  void ToQuiz68() {
+    ReachScreen24(*this);
+    Seconds(1);
+    gm->StopCoroutine(gm->Current);
+    gm->Screen51_Open(false);
+    Until("routine end _Screen51_Open", 10);
+    Tap("Screen51_Options[2]");
+    Tap("SubmitBtn");
+    Until("listener set Leave-to-53", 10);
+    Tap("NextButton");
+    for (const char* next : {"_Screen55_Open", "_Screen56_Open", "_Screen57_Open", "_Screen60_Open",
+                             "_Screen62_Open", "_Screen63_Open", "_Screen64_Open", "_Screen65_Open",
+                             "_Screen66_Open", "_Screen67_Open"}) {
+      Until(std::string("routine end ") + next, 60);
+      if (std::string(next) != "_Screen56_Open") Tap("NextButton");
+    }
+    Until("routine end _Screen68_Open", 15);
+    Seconds(0.3);  // Submit grows in as the routine ends
+  }
 };
 
 // ---- text
@@ -361,6 +382,22 @@ TEST(PhoneLayout, EveryReachableControlTakesTapsOverAFingerSizedBoxAndClearOfIts
          s.Tap("End_SourcesBtn");
        },
        {"End_SourcesClose"}},
+      {"quiz 68, one ticked",
+       [](PhoneStory& s) {
+         s.ToQuiz68();
+         s.Tap("Screen68_Option1");
+         s.Seconds(0.3);
+       },
+       {"Screen68_Option0", "Screen68_Option1", "Screen68_Option2", "SubmitBtn", "BackButton"}},
+      {"screen 69",
+       [](PhoneStory& s) {
+         s.ToQuiz68();
+         for (const char* option : {"Screen68_Option0", "Screen68_Option1", "Screen68_Option2"})
+           s.Tap(option);
+         s.Tap("SubmitBtn");
+         s.Until("listener add Next-to-70", 15);
+       },
+       {"NextButton", "BackButton"}},
   };
   for (const Moment& m : moments) {
     PhoneStory s;
@@ -390,31 +427,31 @@ TEST(PhoneLayout, EveryReachableControlTakesTapsOverAFingerSizedBoxAndClearOfIts
 
 // ---- panels waiting off screen
 
-// Where the routines park an element before sliding it in: at these local x positions, or this
-// far from its place in the layout.
-bool Parked(const Element& e, float layoutX) {
+// Where the routines park an element before sliding it in: at these local x positions, this far
+// from its place in the layout, or (the pictures that rise on screen 70) this far below it.
+bool Parked(const Element& e, Vec3 layout) {
   const float x = e.position.x;
   for (float at : {-1000.0f, 1500.0f, 3000.0f})
     if (x == at) return true;
-  for (float by : {1000.0f, -1000.0f, 2000.0f})
-    if (x == layoutX + by) return true;
-  return false;
+  for (float by : {1000.0f, -1000.0f, 2000.0f, -2000.0f})
+    if (x == layout.x + by) return true;
+  return e.position.y == layout.y - 1000;
 }
 
 TEST(PhoneLayout, ParkedElementsDrawNothingInsideTheDesignArea) {
   PhoneStory s;
-  std::vector<std::pair<Element*, float>> layout;  // every element and its x before any routine
-  for (auto& e : s.E().Elements()) layout.emplace_back(e.get(), e->position.x);
+  std::vector<std::pair<Element*, Vec3>> layout;  // every element where the scene puts it
+  for (auto& e : s.E().Elements()) layout.emplace_back(e.get(), e->position);
   size_t parkedFrames = 0;
   std::set<const Element*> seen;  // each fault is told once, at its first frame
   auto check = [&](const char* where) {
-    for (auto [e, layoutX] : layout) {
-      if (!e->ActiveInHierarchy() || !Parked(*e, layoutX)) continue;
+    for (auto [e, at] : layout) {
+      if (!e->ActiveInHierarchy() || !Parked(*e, at)) continue;
       ++parkedFrames;
       const Rect drawn = DrawnRect(*e);
       if (drawn.Overlaps(kDesignArea) && seen.insert(e).second)
-        ADD_FAILURE() << where << ", frame " << s.E().Frame() << ": " << e->Name() << " waits at x "
-                      << e->position.x << " but draws " << drawn;
+        ADD_FAILURE() << where << ", frame " << s.E().Frame() << ": " << e->Name() << " waits at "
+                      << e->position.x << ", " << e->position.y << " but draws " << drawn;
     }
   };
   auto play = [&](const char* where, double seconds) {
@@ -497,9 +534,37 @@ TEST(PhoneLayout, ParkedElementsDrawNothingInsideTheDesignArea) {
   s.Slide("Screen48_slider", 50);
   tap("SubmitBtn");
   playUntil("screen 49", "listener set Next-to-50", 10);
-  // The last quizzes and screens, from quiz 72 (opened straight away) to the end screen, with a
-  // wrong answer and a second try on each kind of quiz.
-  s.gm->Screen72_Open();
+  // Screens 50 to 71: the clocks that slide in from the left, quiz 68's panels from the right
+  // (twice: Back on screen 70 asks it again) and the pictures of screen 70 from below.
+  tap("NextButton");
+  playUntil("screen 50", "routine end _Screen50_Open", 10);
+  tap("NextButton");
+  playUntil("screens 53 to 55", "routine end _Screen55_Open", 20);
+  tap("NextButton");
+  playUntil("screens 56 to 59", "listener set Next-to-60", 40);
+  for (const char* screen :
+       {"_Screen60_Open", "_Screen62_Open", "_Screen63_Open", "_Screen64_Open", "_Screen65_Open",
+        "_Screen66_Open", "_Screen67_Open", "_Screen68_Open"}) {
+    tap("NextButton");
+    playUntil(screen, std::string("routine end ") + screen, 30);
+  }
+  for (int visit = 0; visit < 2; ++visit) {
+    for (const char* option : {"Screen68_Option0", "Screen68_Option1", "Screen68_Option2"})
+      tap(option);
+    tap("SubmitBtn");
+    playUntil("screen 69", "listener add Next-to-70", 15);
+    tap("NextButton");
+    playUntil("screen 70", "routine end _Screen70_Open", 15);
+    if (visit == 0) {
+      tap("BackButton");
+      playUntil("quiz 68 again", "routine end _Screen68_Open", 15);
+    }
+  }
+  tap("NextButton");
+  playUntil("screen 71", "routine end _Screen71_Open", 20);
+  // The last quizzes and screens, from quiz 72 to the end screen, with a wrong answer and a
+  // second try on each kind of quiz.
+  tap("NextButton");  // from screen 71
   playUntil("quiz 72", "routine end _Screen72_Open", 10);
   tap("Screen72_Hour3");
   tap("SubmitBtn");
