@@ -3,6 +3,7 @@
 // taps fails the last check until a route takes it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "support/story.hpp"
@@ -19,15 +20,22 @@ struct Step {
   std::vector<const char*> choose = {};
 };
 
-// Quiz 51 lies off the story's path: a step without a button opens it through its method.
-const Step kOpenQuiz51{nullptr, nullptr, nullptr};
+// A step without a button opens a quiz through its public method: quiz 51, which lies off the
+// story's path, and the last quizzes, reached here straight from screen 3.
+const Step kOpenQuiz51{nullptr, "51", nullptr};
+const Step kOpenQuiz72{nullptr, "72", nullptr};
 
 // Picks one answer as a user would: once the option has grown in, or the slider is shown.
 void Choose(Story& s, const std::string& choice) {
   const size_t eq = choice.find('=');
   Element* e = s.Find(choice.substr(0, eq));
   ASSERT_NE(e, nullptr) << choice;
-  auto in = [e] { return e->ActiveInHierarchy() && e->scale.x >= 1; };
+  // In, and grown to its full size with whatever holds it.
+  auto in = [e] {
+    const Affine m = e->WorldTransform();
+    const Vec2 unit = m.Apply({1, 0}), origin = m.Apply({0, 0});
+    return e->ActiveInHierarchy() && std::fabs(unit.x - origin.x) >= 0.999f;
+  };
   for (int i = 0; i < 60 * 60 && !in(); ++i) s.Frames(1);
   ASSERT_TRUE(in()) << choice << " never came in";
   s.Seconds(0.5);
@@ -40,7 +48,10 @@ void Choose(Story& s, const std::string& choice) {
 void Take(Story& s, const Step& step, std::set<std::string>& tapped) {
   if (!step.button) {
     s.gm->StopCoroutine(s.gm->Current);
-    s.gm->Screen51_Open(false);
+    if (std::string(step.label) == "51")
+      s.gm->Screen51_Open(false);
+    else
+      s.gm->Screen72_Open();
     return;
   }
   for (const char* choice : step.choose) {
@@ -291,8 +302,54 @@ const std::vector<Step> kRoutes[] = {
         {"NextButton", "Next-to-71", "_Screen71_Open"},
         {"BackButton", "Back-to-70", "_Screen70_Open"},
         {"NextButton", "Next-to-71", "_Screen71_Open"},
-        {"NextButton", "Next-to-72", "_Interim"},
+        {"NextButton", "Next-to-72", "_Screen72_Open"},
         {"BackButton", "Back-to-71", "_Screen71_Open"},
+    },
+    {
+        // The last quizzes with their answers seen, on to the end screen and Back all the way.
+        {"NextButton", "Next-to-4", "_Screen4_Open"},
+        kOpenQuiz72,
+        {"SubmitBtn", "Answer-72", "Screen72_WrongAns", {"Screen72_Hour3"}},
+        {"NextButton", "See-answer-72", "Screen72_RightAns"},
+        {"NextButton", "Next-to-74", "_Screen74_Open"},
+        {"SubmitBtn", "Answer-74", "_Scren74_WrongAns", {"Screen74_Options[0]"}},
+        {"Screen17_TryAgainButton", "Try-again-74", "_Screen74_Open"},
+        {"SubmitBtn", "Answer-74", "_Screen74_RightAns", {"Screen74_Options[2]"}},
+        {"NextButton", "Leave-to-76", "_Screen76_Open"},
+        {"SubmitBtn", "Answer-76", "Screen76_WrongAns", {"Screen76_slider=10"}},
+        {"NextButton", "See-answer-76", "Screen76_RightAns"},
+        {"NextButton", "Next-to-78", "_Screen78_Open"},
+        {"SubmitBtn", "Answer-78", "_Scren78_WrongAns", {"Screen78_Options[0]"}},
+        {"NextButton", "See-answer-78", "_Screen78_RightAns"},
+        {"NextButton", "Leave-to-80", "_Screen80_Open"},
+        {"FinishBtn", "Finish-to-end", "_EndScreenOpen"},
+        {"BackButton", "Back-to-80", "_Screen80_Open"},
+        {"BackButton", "Back-to-78", "_Screen78_Open"},
+        {"BackButton", "Back-to-76", "_Screen76_Open"},
+        {"BackButton", "Back-to-74", "_Screen74_Open"},
+        {"BackButton", "Back-to-72", "_Screen72_Open"},
+        {"BackButton", "Back-to-71", "_Screen71_Open"},
+    },
+    {
+        // The last quizzes wrong, then tried again and right.
+        {"NextButton", "Next-to-4", "_Screen4_Open"},
+        kOpenQuiz72,
+        {"SubmitBtn", "Answer-72", "Screen72_WrongAns", {"Screen72_Hour3"}},
+        {"Screen17_TryAgainButton", "Try-again-72", "_Screen72_Open"},
+        {"SubmitBtn", "Answer-72", "Screen72_RightAns", {"Screen72_Hour1"}},
+        {"NextButton", "Next-to-74", "_Screen74_Open"},
+        {"SubmitBtn", "Answer-74", "_Scren74_WrongAns", {"Screen74_Options[1]"}},
+        {"NextButton", "See-answer-74", "_Screen74_RightAns"},
+        {"NextButton", "Leave-to-76", "_Screen76_Open"},
+        {"SubmitBtn", "Answer-76", "Screen76_WrongAns", {"Screen76_slider=150"}},
+        {"Screen17_TryAgainButton", "Try-again-76", "_Screen76_Open"},
+        {"SubmitBtn", "Answer-76", "Screen76_RightAns", {"Screen76_slider=70"}},
+        {"NextButton", "Next-to-78", "_Screen78_Open"},
+        {"SubmitBtn", "Answer-78", "_Scren78_WrongAns", {"Screen78_Options[1]"}},
+        {"Screen17_TryAgainButton", "Try-again-78", "_Screen78_Open"},
+        {"SubmitBtn", "Answer-78", "_Screen78_RightAns", {"Screen78_Options[2]"}},
+        {"NextButton", "Leave-to-80", "_Screen80_Open"},
+        {"FinishBtn", "Finish-to-end", "_EndScreenOpen"},
     },
     {
         // Quiz 68's answer seen after a wrong one, on the quickest way there.

@@ -41,6 +41,12 @@ struct Story {
       layoutPos[el->Name()] = el->position;
       layoutScale[el->Name()] = el->scale;
     }
+    Refind();
+  }
+  // The controller and the sound manager of the scene as it is now (a reload makes new ones).
+  void Refind() {
+    gm = nullptr;
+    sm = nullptr;
     for (auto& el : E().Elements())
       for (auto& b : el->behaviours) {
         if (auto* g = dynamic_cast<GameManager*>(b.get())) gm = g;
@@ -208,6 +214,17 @@ inline uint64_t ReachScreen50(Story& s) {
   s.Seconds(0.5);
   s.Tap("NextButton");
   return s.E().Frame();
+}
+
+// Opens a quiz or screen through its public method once screen 3 has played, for the later
+// stretches' own tests (the way there is tested by the routes through the story).
+template <class Open>
+void OpenFromScreen3(Story& s, Open open) {
+  s.Start();
+  s.Until("interactable NextButton on", 20);
+  s.gm->Screen3_Parent->SetActive(false);
+  s.gm->BackButton->SetActive(true);  // as every screen before a quiz leaves it
+  open(*s.gm);
 }
 
 // Plays on as a user bent on finishing would, until `done` holds: resumes a pause, closes the
