@@ -71,27 +71,4 @@ void GameManager::NextTo39() {
   Screen39_Open();
 }
 
-// ---- the screen that stands where the story is still being written
-
-void GameManager::OpenInterim(const char* backLabel, Handler back) {
-  Current = StartRoutine("_Interim", _Interim(backLabel, back));
-}
-
-Routine GameManager::_Interim(const char* backLabel, Handler back) {
-  Set(_BackButton, backLabel, back);
-  Enable(_BackButton);
-  _NextButton->RemoveAllListeners();
-  Disable(_NextButton);
-  Hide(NextButton);
-  Show(Interim_Parent);
-  co_await NextFrame();
-}
-
-void GameManager::LeaveInterim() {
-  StopCoroutine(Current);
-  _BackButton->RemoveAllListeners();
-  Hide(Interim_Parent);
-  Show(NextButton);
-}
-
 }  // namespace ss

@@ -147,7 +147,6 @@ TEST(Quizzes33And51, SeeingQuiz51sAnswerScoresNothingAndLeadsOnToScreen53WhoseBa
   s.Seconds(0.5);
   s.Tap("NextButton");
   EXPECT_TRUE(s.SawAt(s.E().Frame(), "routine start _Screen53_Open"));
-  EXPECT_FALSE(s.gm->Interim_Parent->ActiveInHierarchy());
   s.Seconds(0.5);
   s.Tap("BackButton");
   EXPECT_TRUE(s.SawAt(s.E().Frame(), "routine start _Screen50_Open"));
