@@ -40,6 +40,9 @@ Key KeyFromName(std::string_view name, bool& known);
 struct Sprite {
   std::string path;  // absolute, checked at load to lie inside the scene's folder
   Vec2 nativeSize;
+  // The scene files whose elements show it, each once, in load order: front ends group pictures
+  // by the file that shows them (one file, one screen group).
+  std::vector<std::string> files;
 };
 struct SoundClip {
   std::string path;
