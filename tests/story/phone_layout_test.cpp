@@ -17,7 +17,7 @@
 
 #include "support/story.hpp"
 #ifdef SS_HAVE_FONTS
-#include "backend/sdl/font.hpp"
+#include "backend/common/font.hpp"
 #endif
 
 namespace ss::test {

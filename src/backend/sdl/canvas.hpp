@@ -1,72 +1,59 @@
-// The canvas: turns the engine's draw list into pixels with an SDL renderer. The window and
-// off-screen drawing (screenshots) both draw through it.
-//
-// Pictures live on atlas pages of at most 2048 x 2048, one set of pages per screen group
-// (groups.hpp): the groups the story needs now and next are kept decoded, at the size the window
-// shows them, and the others are let go. Consecutive triangles on one page, and caption glyphs
-// on the glyph page, go out in one SDL_RenderGeometry call. Everything outside the 1920 x 1080
-// design area is black (letterbox). Captions are rasterised at the size they cover on screen.
+// The canvas of the SDL front end: the page canvas (backend/common/page_canvas.hpp) drawing
+// through an SDL renderer. The window and off-screen drawing (screenshots) both draw through it.
 #pragma once
-#include <functional>
+#include <SDL.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "picture.hpp"
-
-struct SDL_Renderer;
+#include "backend/common/page_canvas.hpp"
 
 namespace ss {
 
-class Engine;
+// SDL_RenderGeometry and SDL textures as a GpuTarget.
+class SdlTarget final : public GpuTarget {
+ public:
+  explicit SdlTarget(SDL_Renderer* renderer);
+  int MaxTextureSide() const override { return maxSide_; }
+  bool SdlSoftwareRasteriser() const override { return software_; }
+  TextureId MakeTexture(int w, int h) override;
+  void DestroyTexture(TextureId tex) override;
+  bool UpdateTexture(TextureId tex, const PixelRect& rect, const uint8_t* rgba) override;
+  std::string LastError() const override;
+  void OutputSize(int& w, int& h) const override;
+  void Clear() override;
+  void SetClip(const PixelRect* clip) override;
+  void DrawTriangles(TextureId tex, const CanvasVertex* v, size_t count) override;
+
+ private:
+  SDL_Renderer* r_;
+  std::vector<SDL_Vertex> vertices_;  // scratch
+  int maxSide_ = 0;
+  bool software_ = false;
+};
 
 class Canvas {
  public:
-  using Warn = std::function<void(const std::string&)>;
-  // `renderer` is not owned and must outlive the canvas. `warn` receives one line per picture or
-  // font that cannot be used, once each (standard error when empty). `decoder` (not owned, may
-  // be null): prepares the groups' pictures ahead of need; without one, each picture is decoded
-  // when it is first drawn (enough for a screenshot).
-  explicit Canvas(SDL_Renderer* renderer, Warn warn = {}, BackgroundDecoder* decoder = nullptr);
+  using Warn = PageCanvas::Warn;
+  using Stats = PageCanvas::Stats;
+  // `renderer` is not owned and must outlive the canvas. `warn` and `decoder`: see PageCanvas.
+  explicit Canvas(SDL_Renderer* renderer, Warn warn = {}, BackgroundDecoder* decoder = nullptr)
+      : target_(std::make_unique<SdlTarget>(renderer)),
+        canvas_(*target_, std::move(warn), decoder) {}
 
-  // The pictures the engine's current frame draws, then the rest of the group being played, at
-  // the size its screen needs. Give these to the decoder as soon as the scene is loaded, so that
-  // they decode while the renderer is being made.
-  static std::vector<PictureJob> FirstPictures(const Engine& engine);
-  ~Canvas();
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  // Caption fonts are <folder>/fonts/Regular.ttf and <folder>/fonts/Bold.ttf, read the first
-  // time a caption is drawn.
-  void SetSceneFolder(const std::string& folder);
-
-  // Clears the target and draws the engine's current frame, mapped by the engine's camera onto
-  // engine.screenWidth x engine.screenHeight pixels. Does not present.
-  void Draw(const Engine& engine);
-
-  struct Stats {
-    int drawCalls = 0;  // SDL_RenderGeometry calls
-    int triangles = 0;
-    int pages = 0;            // picture pages made
-    size_t pictureBytes = 0;  // of those pages
-    int picturesWaited = 0;   // pictures the frame had to decode or wait for
-    int picturesReady = 0;    // on pages
-    int groupsResident = 0;
-    int currentGroup = -1;   // the group being played, as the frames show it
-    int detail = 8;          // pictures are drawn from copies this many eighths of their size
-    int hiddenCommands = 0;  // not drawn: under an opaque layer over the whole design area
-    int glyphPageSide = 0;
-  };
-  const Stats& LastFrame() const;
-  // Whether a group's pictures are on pages now, and at what detail level (eighths of their
-  // files' size; 0: not resident).
-  bool GroupResident(int group) const;
-  int GroupDetail(int group) const;
+  static std::vector<PictureJob> FirstPictures(const Engine& engine) {
+    return PageCanvas::FirstPictures(engine);
+  }
+  void SetSceneFolder(const std::string& folder) { canvas_.SetSceneFolder(folder); }
+  void Draw(const Engine& engine) { canvas_.Draw(engine); }
+  const Stats& LastFrame() const { return canvas_.LastFrame(); }
+  bool GroupResident(int group) const { return canvas_.GroupResident(group); }
+  int GroupDetail(int group) const { return canvas_.GroupDetail(group); }
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<SdlTarget> target_;  // before the canvas, which draws through it
+  PageCanvas canvas_;
 };
 
 }  // namespace ss

@@ -19,7 +19,7 @@
 #endif
 
 #include "canvas.hpp"
-#include "groups.hpp"
+#include "backend/common/groups.hpp"
 #include "input.hpp"
 #include "mixer_audio.hpp"
 
