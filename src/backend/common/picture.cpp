@@ -198,6 +198,7 @@ PreparedPicture PreparePicture(const PictureJob& job, const PictureLimits& limit
 
 BackgroundDecoder::BackgroundDecoder(int threads, PictureLimits limits, Prepare prepare)
     : limits_(limits), prepare_(std::move(prepare)) {
+  if (threads == kOnCallerThread) return;
   if (threads <= 0)
     threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 3);
   for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Run(); });
@@ -307,6 +308,11 @@ bool BackgroundDecoder::RoomFor(const PictureJob& job) const {
 }
 
 void BackgroundDecoder::WaitIdle() {
+  if (workers_.empty()) {
+    while (WorkOne()) {
+    }
+    return;
+  }
   std::unique_lock lock(mutex_);
   changed_.wait(lock,
                 [&] { return inHand_.empty() && (queue_.empty() || !RoomFor(queue_.front())); });
@@ -322,32 +328,43 @@ size_t BackgroundDecoder::RequestedCount() {
   return requested_;
 }
 
+bool BackgroundDecoder::WorkOne() {
+  std::unique_lock lock(mutex_);
+  if (queue_.empty() || !RoomFor(queue_.front())) return false;
+  PrepareFirst(lock);
+  return true;
+}
+
 void BackgroundDecoder::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [&] { return stop_ || (!queue_.empty() && RoomFor(queue_.front())); });
     if (stop_) return;
-    const uint64_t ticket = ++tickets_;
-    inHand_.push_back({std::move(queue_.front()), ticket});
-    queue_.pop_front();
-    const PictureJob job = inHand_.back().job;
-    const size_t bytes = PeakBytesOf(job);
-    inHandBytes_ += bytes;
-    lock.unlock();
-    PreparedPicture r = prepare_(job, limits_);
-    lock.lock();
-    inHandBytes_ -= bytes;
-    // Other workers may have added and removed entries meanwhile: find this one again.
-    const auto mine = std::find_if(inHand_.begin(), inHand_.end(),
-                                   [&](const InHand& h) { return h.ticket == ticket; });
-    const bool dropped = mine->dropped;
-    inHand_.erase(mine);
-    if (!dropped) {
-      finishedBytes_ += r.pic.rgba.size();
-      finished_.push_back(std::move(r));
-    }
-    changed_.notify_all();
+    PrepareFirst(lock);
   }
+}
+
+void BackgroundDecoder::PrepareFirst(std::unique_lock<std::mutex>& lock) {
+  const uint64_t ticket = ++tickets_;
+  inHand_.push_back({std::move(queue_.front()), ticket});
+  queue_.pop_front();
+  const PictureJob job = inHand_.back().job;
+  const size_t bytes = PeakBytesOf(job);
+  inHandBytes_ += bytes;
+  lock.unlock();
+  PreparedPicture r = prepare_(job, limits_);
+  lock.lock();
+  inHandBytes_ -= bytes;
+  // Other workers may have added and removed entries meanwhile: find this one again.
+  const auto mine = std::find_if(inHand_.begin(), inHand_.end(),
+                                 [&](const InHand& h) { return h.ticket == ticket; });
+  const bool dropped = mine->dropped;
+  inHand_.erase(mine);
+  if (!dropped) {
+    finishedBytes_ += r.pic.rgba.size();
+    finished_.push_back(std::move(r));
+  }
+  changed_.notify_all();
 }
 
 }  // namespace ss

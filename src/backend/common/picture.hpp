@@ -79,6 +79,9 @@ Picture Extrude(const Picture& p, int pad);
 class BackgroundDecoder {
  public:
   using Prepare = std::function<PreparedPicture(const PictureJob&, const PictureLimits&)>;
+  // No worker threads: the caller does the work, a job at a time, with WorkOne (a browser page,
+  // which has no threads).
+  static constexpr int kOnCallerThread = -1;
   // threads 0: a few, by core count. `prepare` does the work (tests slow it down).
   explicit BackgroundDecoder(int threads = 0, PictureLimits limits = {},
                              Prepare prepare = PreparePicture);
@@ -105,7 +108,11 @@ class BackgroundDecoder {
   // prepared here otherwise (then `waited` is set: the caller had to wait for it).
   PreparedPicture Need(const PictureJob& job, bool* waited = nullptr);
   // Blocks until no job is waiting or in hand (or the workers pause for results to be taken).
+  // Without worker threads, does the waiting jobs itself.
   void WaitIdle();
+  // Prepares the first waiting job on the caller's thread, if it may start (as a worker would);
+  // false when there was none.
+  bool WorkOne();
   // Pixels of a job's result, in bytes.
   static size_t BytesOf(const PictureJob& job);
   // What preparing a job holds at most: about twice the full picture (the PNG decoder's
@@ -123,6 +130,8 @@ class BackgroundDecoder {
     bool dropped = false;
   };
   void Run();
+  // Takes the first waiting job, prepares it with the lock released, and keeps the result.
+  void PrepareFirst(std::unique_lock<std::mutex>& lock);
   bool FinishedAt(const PictureJob& job, size_t& at) const;
   bool RoomFor(const PictureJob& job) const;
   PictureLimits limits_;

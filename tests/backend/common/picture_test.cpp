@@ -89,7 +89,13 @@ TEST(Picture, AJobIsResampledExtrudedAndToldOpaqueOrNot) {
       << "no longer the size the scene read";
 }
 
-TEST(BackgroundDecoder, EveryPictureArrivesOnceWhetherNeededOrTakenAndCancelledWorkIsDropped) {
+// With worker threads, and with none (a browser page: the caller does the work when it waits).
+class BackgroundDecoderThreads : public testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(Workers, BackgroundDecoderThreads,
+                         testing::Values(3, BackgroundDecoder::kOnCallerThread));
+
+TEST_P(BackgroundDecoderThreads,
+       EveryPictureArrivesOnceWhetherNeededOrTakenAndCancelledWorkIsDropped) {
   test::TempDir dir;
   std::vector<PictureJob> jobs;
   for (int i = 0; i < 40; ++i) {
@@ -99,7 +105,7 @@ TEST(BackgroundDecoder, EveryPictureArrivesOnceWhetherNeededOrTakenAndCancelledW
   }
   jobs.push_back({40, dir / "0.png", 32, 32});  // no longer the size the scene expects
 
-  BackgroundDecoder decoder(3);
+  BackgroundDecoder decoder(GetParam());
   decoder.Request(jobs);
   decoder.Request(jobs);  // asked twice: done once
   std::multiset<int> seen;
@@ -148,6 +154,28 @@ TEST(BackgroundDecoder, EveryPictureArrivesOnceWhetherNeededOrTakenAndCancelledW
   bool waited = false;
   EXPECT_EQ(decoder.Need(half[3], &waited).pic.rgba[0], 3);
   EXPECT_TRUE(waited) << "prepared on the spot";
+  EXPECT_FALSE(decoder.WorkOne()) << "nothing left waiting";
+}
+
+TEST(BackgroundDecoder, OnTheCallersThreadAJobAtATimeInTheOrderAsked) {
+  test::TempDir dir;
+  std::vector<PictureJob> jobs;
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = std::to_string(i) + ".png";
+    dir.Write(name, Png(16, 16, (uint32_t(i) << 24) | 0xff));
+    jobs.push_back({i, dir / name, 16, 16});
+  }
+  BackgroundDecoder decoder(BackgroundDecoder::kOnCallerThread);
+  decoder.Request(jobs);
+  PreparedPicture r;
+  EXPECT_FALSE(decoder.TakeFinished(r)) << "nothing is done until the caller works";
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(decoder.WorkOne());
+    ASSERT_TRUE(decoder.TakeFinished(r));
+    EXPECT_EQ(r.job.index, i);
+    EXPECT_FALSE(decoder.TakeFinished(r)) << "one job a call";
+  }
+  EXPECT_FALSE(decoder.WorkOne());
 }
 
 }  // namespace
