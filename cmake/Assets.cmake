@@ -33,9 +33,11 @@ endforeach()
 
 # Font for captions: Noto Sans, else DejaVu Sans.
 find_file(SS_FONT_REGULAR NAMES NotoSans-Regular.ttf DejaVuSans.ttf
-          PATHS /usr/share/fonts/truetype/noto /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH)
+          PATHS /usr/share/fonts/truetype/noto /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH
+          NO_CMAKE_FIND_ROOT_PATH)
 find_file(SS_FONT_BOLD NAMES NotoSans-Bold.ttf DejaVuSans-Bold.ttf
-          PATHS /usr/share/fonts/truetype/noto /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH)
+          PATHS /usr/share/fonts/truetype/noto /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH
+          NO_CMAKE_FIND_ROOT_PATH)
 if(NOT SS_FONT_REGULAR OR NOT SS_FONT_BOLD)
   message(FATAL_ERROR "No caption font found: install fonts-noto-core (or fonts-dejavu-core)")
 endif()

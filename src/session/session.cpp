@@ -52,13 +52,21 @@ void Session::Rewire() {
   });
 }
 
-bool LoadOrReport(Session& session) {
+std::string LoadFailedLine(size_t problems) {
+  return "sepsis-story: the scene did not load (" + std::to_string(problems) + " problem" +
+         (problems == 1 ? "" : "s") + ")";
+}
+
+bool LoadOrReport(Session& session, const std::function<void(const std::string&)>& report) {
   const auto problems = session.Load();
   if (problems.empty()) return true;
-  for (const auto& p : problems) std::cerr << p.Line() << "\n";
-  std::cerr << "sepsis-story: the scene did not load (" << problems.size() << " problem"
-            << (problems.size() == 1 ? "" : "s") << ")\n";
+  for (const auto& p : problems) report(p.Line());
+  report(LoadFailedLine(problems.size()));
   return false;
+}
+
+bool LoadOrReport(Session& session) {
+  return LoadOrReport(session, [](const std::string& line) { std::cerr << line << "\n"; });
 }
 
 }  // namespace ss

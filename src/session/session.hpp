@@ -53,7 +53,12 @@ class Session {
   bool quit_ = false;
 };
 
-// Loads the session's scene; on problems prints them, one a line, to standard error.
+// Loads the session's scene; on problems prints them, one a line, to standard error, then a line
+// that sums them up.
 bool LoadOrReport(Session& session);
+// The same lines, each given to `report` (a page shows them as well).
+bool LoadOrReport(Session& session, const std::function<void(const std::string&)>& report);
+// The line that sums up a scene's load problems.
+std::string LoadFailedLine(size_t problems);
 
 }  // namespace ss

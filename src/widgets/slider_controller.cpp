@@ -1,6 +1,9 @@
 #include "slider_controller.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/engine.hpp"
 
@@ -9,8 +12,18 @@ namespace ss {
 namespace {
 // The shortest text that reads back as the same number: "920", "47.5".
 std::string_view Format(float value, char (&text)[32], bool percent) {
+#ifdef __EMSCRIPTEN__
+  // Emscripten's library has no floating-point to_chars: the fewest digits that read back.
+  char* end = text;
+  for (int digits = 1; digits <= 9; ++digits) {
+    const int n = std::snprintf(text, sizeof text - 1, "%.*g", digits, value);
+    end = text + std::clamp(n, 0, static_cast<int>(sizeof text) - 2);
+    if (std::strtof(text, nullptr) == value) break;
+  }
+#else
   auto [end, error] = std::to_chars(text, text + sizeof text - 1, value);
   if (error != std::errc()) end = text;
+#endif
   if (percent) *end++ = '%';
   return {text, static_cast<size_t>(end - text)};
 }

@@ -245,8 +245,7 @@ bool PicturesFitPages(const Engine& engine, const std::string& folder) {
   const std::vector<LoadProblem> problems = CheckPicturePages(engine, folder);
   if (problems.empty()) return true;
   for (const LoadProblem& p : problems) std::fprintf(stderr, "%s\n", p.Line().c_str());
-  std::fprintf(stderr, "sepsis-story: the scene did not load (%zu problem%s)\n", problems.size(),
-               problems.size() == 1 ? "" : "s");
+  std::fprintf(stderr, "%s\n", LoadFailedLine(problems.size()).c_str());
   return false;
 }
 

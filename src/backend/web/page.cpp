@@ -1,0 +1,318 @@
+// [SECTION] Page calls   what the page's script shows: problems, the turn card, announcements
+// [SECTION] Frames       the frame loop, its timing figures
+// [SECTION] Events       the browser's events, forwarded by the page's script
+// [SECTION] Start        loading, the WebGL 2 context, the first pictures
+#include "page.hpp"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/common/groups.hpp"
+#include "backend/common/page_canvas.hpp"
+#include "page_state.hpp"
+#include "web_audio.hpp"
+#include "webgl_target.hpp"
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Page calls (window.storyPage, page/page.js)
+
+// clang-format off
+EM_JS(void, page_problem, (const char* line), { storyPage.problem(UTF8ToString(line)); });
+EM_JS(void, page_warning, (const char* line), { storyPage.warning(UTF8ToString(line)); });
+EM_JS(void, page_no_webgl, (const char* why), { storyPage.noWebGl(UTF8ToString(why)); });
+EM_JS(void, page_first_frame, (), { storyPage.firstFrame(); });
+EM_JS(void, page_turn_card, (int shown), { storyPage.turnCard(!!shown); });
+EM_JS(void, page_announce, (const char* text), { storyPage.announce(UTF8ToString(text)); });
+EM_JS(void, page_open_url, (const char* url), { storyPage.openUrl(UTF8ToString(url)); });
+EM_JS(void, page_ended, (), { storyPage.ended(); });
+// clang-format on
+
+namespace ss::web {
+namespace {
+
+constexpr const char* kCanvas = "#story";
+constexpr double kMaxFrameTime = 0.1;  // seconds: a longer gap (a stall) counts as this much
+// A picture is decoded after a frame only while the frame has taken less than this, so that the
+// decoding of the next screens' pictures, a job at a time, keeps out of busy frames.
+constexpr double kDecodeAfterMs = 8;
+
+struct Page {
+  explicit Page(Session& s) : session(s), engine(s.GetEngine()) {}
+  Session& session;
+  Engine& engine;
+  PageState state;
+  OnePointer pointer;
+  WebAudio audio;
+  NullAudio silent;
+  bool haveAudio = false;
+  WebGlTarget target;
+  BackgroundDecoder decoder{BackgroundDecoder::kOnCallerThread};
+  std::unique_ptr<PageCanvas> canvas;
+  double cssW = 1, cssH = 1, dpr = 1;
+  int pixelW = 1, pixelH = 1;
+  bool redraw = true, ended = false;
+  double lastFrameMs = -1;
+  size_t reportedReloadProblems = 0;
+
+  // Timing figures (ss_stats): the work of a frame is the step and the draw, not the decoding
+  // done after it nor what the browser does once the frame is handed over.
+  std::vector<float> workMs;
+  double firstFrameMs = -1;
+  long framesWaited = 0, picturesWaited = 0;
+  int maxDrawCalls = 0;
+  long long drawCalls = 0;
+  size_t peakPageBytes = 0;
+
+  void UpdateSound() {
+    if (haveAudio) audio.SetRunning(state.SoundRuns());
+  }
+
+  void Resize(double w, double h, double ratio) {
+    cssW = std::max(1.0, w);
+    cssH = std::max(1.0, h);
+    dpr = ratio > 0 ? ratio : 1;
+    pixelW = std::max(1, static_cast<int>(std::lround(cssW * dpr)));
+    pixelH = std::max(1, static_cast<int>(std::lround(cssH * dpr)));
+    emscripten_set_canvas_element_size(kCanvas, pixelW, pixelH);
+    target.SetOutputSize(pixelW, pixelH);
+    engine.SetScreenSize(pixelW, pixelH);
+    const bool card = NeedsTurnCard(cssW, cssH);
+    if (card != state.TurnCard()) {
+      state.SetTurnCard(card);
+      page_turn_card(card ? 1 : 0);
+      if (card) LetGoOfPointer();
+      UpdateSound();
+    }
+    redraw = true;  // a canvas given a new size is blank until drawn
+  }
+
+  // CSS pixels from the canvas's top left to its drawing buffer's pixels.
+  float ToPixelsX(double x) const { return static_cast<float>(x * pixelW / cssW); }
+  float ToPixelsY(double y) const { return static_cast<float>(y * pixelH / cssH); }
+
+  // A press the user can no longer finish (the page hidden, the turn card shown) ends without
+  // tapping anything.
+  void LetGoOfPointer() {
+    if (!pointer.Active()) return;
+    pointer.Reset();
+    engine.PointerUp(kCancelledPointerAt, kCancelledPointerAt);
+  }
+
+  void Frame();
+};
+
+Page* gPage = nullptr;
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Frames
+
+void Page::Frame() {
+  if (ended) return;
+  const double start = emscripten_get_now();
+  const bool runs = state.StoryRuns();
+  if (runs) {
+    const double dt = lastFrameMs < 0 ? 0 : std::min(kMaxFrameTime, (start - lastFrameMs) / 1000);
+    lastFrameMs = start;
+    if (!session.Step(dt)) {
+      ended = true;
+      engine.Clear();
+      page_ended();
+      return;
+    }
+    for (; reportedReloadProblems < session.reloadProblems.size(); ++reportedReloadProblems)
+      page_problem(session.reloadProblems[reportedReloadProblems].c_str());
+  } else {
+    lastFrameMs = -1;  // the story goes on from where it stopped, not from the time away
+  }
+  if (runs || redraw) {
+    canvas->Draw(engine);
+    redraw = false;
+    const PageCanvas::Stats& s = canvas->LastFrame();
+    if (firstFrameMs < 0) {
+      firstFrameMs = emscripten_get_now();
+      page_first_frame();
+    } else if (s.picturesWaited > 0) {
+      ++framesWaited;
+      picturesWaited += s.picturesWaited;
+    }
+    workMs.push_back(static_cast<float>(emscripten_get_now() - start));
+    maxDrawCalls = std::max(maxDrawCalls, s.drawCalls);
+    drawCalls += s.drawCalls;
+    peakPageBytes = std::max(peakPageBytes, s.pictureBytes);
+  }
+  if (emscripten_get_now() - start < kDecodeAfterMs) decoder.WorkOne();
+}
+
+void FrameCallback(void* page) { static_cast<Page*>(page)->Frame(); }
+
+double Percentile(std::vector<float> v, double p) {
+  if (v.empty()) return 0;
+  const size_t at = std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5));
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(at), v.end());
+  return v[at];
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Start
+
+bool MakeContext(std::string& why) {
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 2;
+  attrs.minorVersion = 0;
+  attrs.alpha = false;
+  attrs.depth = false;
+  attrs.stencil = false;
+  attrs.antialias = false;
+  attrs.premultipliedAlpha = false;
+  attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (ctx <= 0) {
+    why = "this browser gives the page no WebGL 2";
+    return false;
+  }
+  emscripten_webgl_make_context_current(ctx);
+  return true;
+}
+
+// Pictures too large for a page, or a screen group that needs more pages than allowed, are
+// load problems, reported as the loader's are.
+bool PicturesFitPages(const Engine& engine, const std::string& folder) {
+  const std::vector<LoadProblem> problems = CheckPicturePages(engine, folder);
+  if (problems.empty()) return true;
+  for (const LoadProblem& p : problems) page_problem(p.Line().c_str());
+  page_problem(LoadFailedLine(problems.size()).c_str());
+  return false;
+}
+
+}  // namespace
+
+void RunPage(Session& session) {
+  auto page = std::make_unique<Page>(session);
+  Engine& engine = page->engine;
+  std::string why;
+  if (!MakeContext(why) || !page->target.Init(why)) {
+    page_no_webgl(why.c_str());
+    return;
+  }
+  double w = 0, h = 0;
+  emscripten_get_element_css_size(kCanvas, &w, &h);
+  page->Resize(w, h, emscripten_get_device_pixel_ratio());
+
+  page->haveAudio = page->audio.Open();
+  session.SetAudio(page->haveAudio ? static_cast<AudioBackend*>(&page->audio) : &page->silent);
+  engine.urlOpener = [](std::string_view url) { page_open_url(std::string(url).c_str()); };
+  engine.announcer = [](std::string_view text) { page_announce(std::string(text).c_str()); };
+
+  if (!LoadOrReport(session, [](const std::string& line) { page_problem(line.c_str()); })) return;
+  const std::string folder = std::filesystem::path(session.ScenePath()).parent_path().string();
+  if (!PicturesFitPages(engine, folder)) return;
+
+  page->decoder.Request(PageCanvas::FirstPictures(engine));
+  page->canvas = std::make_unique<PageCanvas>(
+      page->target, [](const std::string& line) { page_warning(line.c_str()); }, &page->decoder);
+  page->canvas->SetSceneFolder(folder);
+  page->state.SetLoaded();
+  page->UpdateSound();
+  gPage = page.release();  // lives as long as the page
+  emscripten_set_main_loop_arg(FrameCallback, gPage, 0, false);
+}
+
+}  // namespace ss::web
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Events (called by page/page.js; before the story has loaded they do nothing)
+
+using ss::web::gPage;
+
+extern "C" {
+
+// kind: 0 down, 1 move, 2 up, 3 cancelled. x, y: CSS pixels from the canvas's top left.
+EMSCRIPTEN_KEEPALIVE void ss_pointer(int kind, int id, double x, double y) {
+  if (!gPage || !gPage->state.Loaded() || gPage->ended) return;
+  ss::web::Page& p = *gPage;
+  if (kind == 0 || kind == 2) p.UpdateSound();  // a gesture: the sound may start now
+  if (p.state.TurnCard()) return;
+  const float px = p.ToPixelsX(x), py = p.ToPixelsY(y);
+  switch (kind) {
+    case 0:
+      if (p.pointer.Down(id)) p.engine.PointerDown(px, py);
+      break;
+    case 1:
+      if (p.pointer.Owns(id)) p.engine.PointerMove(px, py);
+      break;
+    case 2:
+      if (p.pointer.Up(id)) p.engine.PointerUp(px, py);
+      break;
+    default:
+      if (p.pointer.Up(id))
+        p.engine.PointerUp(ss::web::kCancelledPointerAt, ss::web::kCancelledPointerAt);
+      break;
+  }
+}
+
+// Returns 1 when the story takes the key (the page then keeps it from the browser).
+EMSCRIPTEN_KEEPALIVE int ss_key(const char* domKey) {
+  ss::Key key;
+  if (!domKey || !ss::web::KeyFromDom(domKey, key)) return 0;
+  if (!gPage || !gPage->state.Loaded() || gPage->ended) return 1;
+  gPage->UpdateSound();
+  if (gPage->state.StoryRuns()) gPage->engine.KeyPress(key);
+  return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE void ss_resize(double cssW, double cssH, double dpr) {
+  if (gPage) gPage->Resize(cssW, cssH, dpr);
+}
+
+EMSCRIPTEN_KEEPALIVE void ss_visibility(int hidden) {
+  if (!gPage) return;
+  gPage->state.SetHidden(hidden != 0);
+  if (hidden) gPage->LetGoOfPointer();
+  gPage->UpdateSound();
+  gPage->redraw = true;
+}
+
+EMSCRIPTEN_KEEPALIVE void ss_fullscreen(int on) {
+  if (gPage) gPage->engine.fullscreen = on != 0;
+}
+
+// The story's own ways to a web address and to the screen reader, for the page's checks.
+EMSCRIPTEN_KEEPALIVE void ss_open_url(const char* url) {
+  if (gPage && url) gPage->engine.OpenUrl(url);
+}
+EMSCRIPTEN_KEEPALIVE void ss_announce(const char* text) {
+  if (gPage && text) gPage->engine.Announce(text);
+}
+
+// The frame figures so far, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* ss_stats() {
+  static std::string out;
+  if (!gPage) return "{}";
+  const ss::web::Page& p = *gPage;
+  const size_t frames = p.workMs.size();
+  char buf[512];
+  std::snprintf(buf, sizeof buf,
+                "{\"frames\":%zu,\"firstFrameMs\":%.1f,\"workMedianMs\":%.3f,\"workP95Ms\":%.3f,"
+                "\"drawCallsMax\":%d,\"drawCallsMean\":%.2f,\"pagesPeakMiB\":%.1f,"
+                "\"framesWaited\":%ld,\"picturesWaited\":%ld,\"screenWidth\":%d,"
+                "\"screenHeight\":%d,\"storyRuns\":%s,\"turnCard\":%s}",
+                frames, p.firstFrameMs, ss::web::Percentile(p.workMs, 0.5),
+                ss::web::Percentile(p.workMs, 0.95), p.maxDrawCalls,
+                frames ? static_cast<double>(p.drawCalls) / frames : 0.0,
+                static_cast<double>(p.peakPageBytes) / (1 << 20), p.framesWaited, p.picturesWaited,
+                p.engine.screenWidth, p.engine.screenHeight, p.state.StoryRuns() ? "true" : "false",
+                p.state.TurnCard() ? "true" : "false");
+  out = buf;
+  return out.c_str();
+}
+
+}  // extern "C"

@@ -1,0 +1,202 @@
+// The page around the story: fetches the story's files into the code's file system, starts the
+// code, forwards pointer, keys, size, visibility and full screen to it, and shows what it asks
+// for (problems, the turn card, announcements for screen readers, web pages in a new tab).
+'use strict';
+(function () {
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('story');
+  const loading = $('loading');
+  const announcer = $('announcer');
+  const fullscreenButton = $('fullscreen');
+  let running = false;  // the code has started and the story loaded
+
+  function showProblem(title, text) {
+    loading.hidden = true;
+    $('problem').hidden = false;
+    if (title) $('problem-title').textContent = title;
+    if (text) $('problem-text').textContent = text;
+  }
+
+  // What the code calls (src/backend/web/page.cpp).
+  const storyPage = (window.storyPage = {
+    // A load problem: one line, as the native program prints it.
+    problem(line) {
+      console.error(line);
+      showProblem();
+      $('problem-lines').textContent += line + '\n';
+    },
+    warning(line) {
+      console.error(line);
+    },
+    noWebGl(why) {
+      console.error('sepsis-story: ' + why);
+      showProblem('This browser cannot show the story',
+                  'The story needs WebGL 2, which this browser does not offer or has turned off. ' +
+                      'Try an up-to-date browser, or turn on hardware acceleration in its settings.');
+    },
+    firstFrame() {
+      running = true;
+      storyPage.firstFrameAt = performance.now();
+      loading.hidden = true;
+      fullscreenButton.hidden = !document.fullscreenEnabled;
+      registerWorker();
+    },
+    turnCard(shown) {
+      $('turn-card').hidden = !shown;
+    },
+    // Each announcement a paragraph of its own, so that the same words said twice are said.
+    announce(text) {
+      const p = document.createElement('p');
+      p.textContent = text;
+      announcer.appendChild(p);
+      while (announcer.childNodes.length > 4) announcer.removeChild(announcer.firstChild);
+    },
+    // The code allows only https addresses of the story's own links; this checks the scheme
+    // again and opens them where the story page cannot be reached from.
+    openUrl(url) {
+      if (!/^https:\/\//i.test(url)) return;
+      window.open(url, '_blank', 'noopener,noreferrer');
+    },
+    ended() {
+      running = false;
+      $('ended').hidden = false;
+    },
+    // For checks and measurements.
+    stats() {
+      const M = window.Module;
+      return M && M.calledRun ? JSON.parse(M.UTF8ToString(M._ss_stats())) : {};
+    },
+    audioState() {
+      const a = window.Module && window.Module.storyAudio;
+      return a ? a.ctx.state : 'none';
+    },
+    openThroughStory(url) {
+      window.Module.ccall('ss_open_url', null, ['string'], [url]);
+    },
+    announceThroughStory(text) {
+      window.Module.ccall('ss_announce', null, ['string'], [text]);
+    },
+  });
+
+  if (typeof WebGL2RenderingContext === 'undefined') {
+    storyPage.noWebGl('this browser has no WebGL 2');
+    return;
+  }
+
+  // ---- the story's files, fetched while the code loads
+  const filesReady = fetch('files.json')
+      .then((r) => {
+        if (!r.ok) throw new Error('files.json: ' + r.status);
+        return r.json();
+      })
+      .then((list) => Promise.all(list.story.map((path) => fetch(path).then(
+          (r) => (r.ok ? r.arrayBuffer().then((b) => [path, new Uint8Array(b)]) : null),
+          () => null))));
+
+  window.Module = {
+    canvas: canvas,
+    preRun: [function () {
+      const M = window.Module;
+      M.addRunDependency('story files');
+      filesReady.then((files) => {
+        for (const f of files) {
+          if (!f) continue;  // missing: the loader names it, as for a missing file anywhere
+          const path = '/' + f[0];
+          const dir = path.substring(0, path.lastIndexOf('/'));
+          M.FS.mkdirTree(dir);
+          M.FS.writeFile(path, f[1]);
+        }
+        M.removeRunDependency('story files');
+      }, (err) => storyPage.problem("sepsis-story: cannot fetch the story's files (" + err.message + ')'));
+    }],
+    print: (line) => console.log(line),
+    printErr: (line) => console.error(line),
+    onAbort: (what) => storyPage.problem('sepsis-story: the story stopped (' + what + ')'),
+  };
+  const code = document.createElement('script');
+  code.src = 'sepsis-story.js';
+  code.async = true;
+  code.onerror = () => storyPage.problem('sepsis-story: cannot fetch the code (sepsis-story.js)');
+  document.body.appendChild(code);
+
+  // ---- pointer: mouse, pen and touch alike; the code takes one at a time
+  function sendPointer(kind, e) {
+    if (!running) return;  // taps while loading do nothing
+    const r = canvas.getBoundingClientRect();
+    window.Module._ss_pointer(kind, e.pointerId, e.clientX - r.left, e.clientY - r.top);
+  }
+  canvas.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'mouse' && e.button !== 0) return;
+    e.preventDefault();
+    if (canvas.setPointerCapture) {
+      try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* already gone */ }
+    }
+    sendPointer(0, e);
+  });
+  canvas.addEventListener('pointermove', (e) => sendPointer(1, e));
+  canvas.addEventListener('pointerup', (e) => sendPointer(2, e));
+  canvas.addEventListener('pointercancel', (e) => sendPointer(3, e));
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  // ---- keys: Enter, space, Escape and M go to the story; F11 switches full screen
+  window.addEventListener('keydown', (e) => {
+    if (e.key === 'F11') {
+      e.preventDefault();
+      toggleFullscreen();
+      return;
+    }
+    if (e.repeat || e.altKey || e.ctrlKey || e.metaKey || !running) return;
+    const t = e.target;
+    if (t && (t.tagName === 'BUTTON' || t.tagName === 'A' || t.tagName === 'INPUT')) return;
+    if (window.Module.ccall('ss_key', 'number', ['string'], [e.key])) e.preventDefault();
+  });
+
+  // ---- size, orientation, visibility
+  let resizeQueued = false;
+  function resize() {
+    resizeQueued = false;
+    if (!window.Module || !window.Module.calledRun) return;
+    const r = canvas.getBoundingClientRect();
+    window.Module._ss_resize(r.width, r.height, window.devicePixelRatio || 1);
+  }
+  function queueResize() {
+    if (resizeQueued) return;
+    resizeQueued = true;
+    requestAnimationFrame(resize);
+  }
+  window.addEventListener('resize', queueResize);
+  window.addEventListener('orientationchange', queueResize);
+  if (window.screen && screen.orientation) screen.orientation.addEventListener('change', queueResize);
+  document.addEventListener('visibilitychange', () => {
+    if (window.Module && window.Module.calledRun) window.Module._ss_visibility(document.hidden ? 1 : 0);
+  });
+
+  // ---- full screen, with landscape locked where the browser allows it
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+      return;
+    }
+    const root = document.documentElement;
+    if (!root.requestFullscreen) return;
+    root.requestFullscreen({navigationUI: 'hide'}).then(() => {
+      if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(() => {});
+    }, () => {});
+  }
+  fullscreenButton.addEventListener('click', toggleFullscreen);
+  $('turn-fullscreen').addEventListener('click', toggleFullscreen);
+  $('turn-fullscreen').hidden = !document.fullscreenEnabled;
+  document.addEventListener('fullscreenchange', () => {
+    const on = !!document.fullscreenElement;
+    fullscreenButton.setAttribute('aria-label', on ? 'Leave full screen' : 'Full screen');
+    if (window.Module && window.Module.calledRun) window.Module._ss_fullscreen(on ? 1 : 0);
+    queueResize();
+  });
+  $('again').addEventListener('click', () => location.reload());
+
+  // ---- offline: the service worker keeps every file after the first visit
+  function registerWorker() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').catch((err) => console.warn('sepsis-story: no offline copy (' + err.message + ')'));
+  }
+})();

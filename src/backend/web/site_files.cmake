@@ -1,0 +1,27 @@
+# cmake -DSITE=<folder> -DWORKER=<sw.js template> -P site_files.cmake
+# Lists the static folder's files (files.json: the story's files, which the page fetches, and
+# every file) and writes the service worker with that list and a version that changes whenever
+# any file does, so that a new build replaces the offline copy.
+file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM files sw.js files.json)
+list(SORT files)
+set(story "")
+set(all "")
+set(digests "")
+foreach(f IN LISTS files)
+  file(SHA256 ${SITE}/${f} h)
+  string(APPEND digests "${f} ${h}\n")
+  string(APPEND all "\"${f}\",")
+  if(f MATCHES "^story/")
+    string(APPEND story "\"${f}\",")
+  endif()
+endforeach()
+string(REGEX REPLACE ",$" "" story "${story}")
+string(REGEX REPLACE ",$" "" all "${all}")
+string(SHA256 version "${digests}")
+string(SUBSTRING ${version} 0 16 version)
+file(WRITE ${SITE}/files.json "{\"version\":\"${version}\",\"story\":[${story}]}\n")
+file(READ ${WORKER} worker)
+string(REPLACE "@VERSION@" "${version}" worker "${worker}")
+string(REPLACE "@FILES@" "[${all},\"files.json\"]" worker "${worker}")
+file(WRITE ${SITE}/sw.js "${worker}")
