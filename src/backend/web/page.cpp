@@ -18,6 +18,7 @@
 #include "backend/common/groups.hpp"
 #include "backend/common/page_canvas.hpp"
 #include "page_state.hpp"
+#include "scene/loader.hpp"
 #include "web_audio.hpp"
 #include "webgl_target.hpp"
 
@@ -291,6 +292,36 @@ EMSCRIPTEN_KEEPALIVE void ss_open_url(const char* url) {
 }
 EMSCRIPTEN_KEEPALIVE void ss_announce(const char* text) {
   if (gPage && text) gPage->engine.Announce(text);
+}
+
+// Where an element is, in CSS pixels from the canvas's top left (its rectangle's bounds), and
+// whether it is shown and, shown, takes taps, as JSON: the page's checks tap controls by name.
+EMSCRIPTEN_KEEPALIVE const char* ss_where(const char* name) {
+  static std::string out;
+  if (!gPage || !name) return "{}";
+  ss::Engine& e = gPage->engine;
+  const ss::Element* el = ss::ResolveElementName(e, name);
+  if (!el) return "{}";
+  const ss::Affine world = el->WorldTransform();
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (const ss::Vec2 corner : {ss::Vec2{-0.5f, -0.5f}, ss::Vec2{0.5f, -0.5f}, ss::Vec2{0.5f, 0.5f},
+                                ss::Vec2{-0.5f, 0.5f}}) {
+    const ss::Vec2 w =
+        e.DesignToWindow(world.Apply({corner.x * el->size.x, corner.y * el->size.y}));
+    x0 = std::min(x0, w.x), x1 = std::max(x1, w.x), y0 = std::min(y0, w.y), y1 = std::max(y1, w.y);
+  }
+  const ss::Vec2 c = e.WindowCentreOf(*el);
+  const double toCss = gPage->cssW / gPage->pixelW;
+  char buf[320];
+  std::snprintf(
+      buf, sizeof buf,
+      "{\"x\":%.1f,\"y\":%.1f,\"left\":%.1f,\"top\":%.1f,\"right\":%.1f,"
+      "\"bottom\":%.1f,\"shown\":%s,\"interactable\":%s}",
+      c.x * toCss, c.y * toCss, x0 * toCss, y0 * toCss, x1 * toCss, y1 * toCss,
+      el->ActiveInHierarchy() ? "true" : "false",
+      el->ActiveInHierarchy() && el->button && el->button->Interactable() ? "true" : "false");
+  out = buf;
+  return out.c_str();
 }
 
 // The frame figures so far, as JSON.

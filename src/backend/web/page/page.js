@@ -70,6 +70,11 @@
       const a = window.Module && window.Module.storyAudio;
       return a ? a.ctx.state : 'none';
     },
+    where(name) {
+      const M = window.Module;
+      if (!M || !M.calledRun) return {};
+      return JSON.parse(M.UTF8ToString(M.ccall('ss_where', 'number', ['string'], [name])));
+    },
     openThroughStory(url) {
       window.Module.ccall('ss_open_url', null, ['string'], [url]);
     },

@@ -1,0 +1,373 @@
+// The story's page in a real browser (headless Chromium, WebGL 2 on its software renderer):
+// a phone held upright and sideways (touch, 3 device pixels per CSS pixel) and a desktop
+// (mouse). Usage: node browser_test.mjs SITE_DIR [SCREENSHOT_DIR]
+// Finds playwright-core through SS_PLAYWRIGHT (its folder) or the usual module search.
+// Elements are found by name through the page (storyPage.where); what is on screen is judged
+// from the screenshot's pixels.
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import {createRequire} from 'node:module';
+import {fileURLToPath} from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const {serveFolder} = await import(path.join(here, '../../../tools/web/serve.mjs'));
+const require = createRequire(import.meta.url);
+const {chromium} = require(process.env.SS_PLAYWRIGHT || 'playwright-core');
+
+const site = process.argv[2];
+const shots = process.argv[3] || fs.mkdtempSync(path.join(os.tmpdir(), 'story-shots-'));
+fs.mkdirSync(shots, {recursive: true});
+const kArgs = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+               '--disable-background-networking', '--disable-component-update', '--disable-sync',
+               '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'];
+const kPhone = {viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true, deviceScaleFactor: 3};
+const kDesktop = {viewport: {width: 1280, height: 800}, deviceScaleFactor: 1};
+const kCaptionInk = [31, 58, 95];  // the story's dark blue caption ink
+
+let served;
+test.before(async () => {
+  served = await serveFolder(site);
+});
+test.after(() => served.server.close());
+
+// ---- a browser with a fresh profile, and the console errors of its pages
+async function open(device, {init, route} = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'story-profile-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.SS_CHROMIUM || '/usr/bin/chromium', headless: true, args: kArgs,
+    ...device});
+  // Nothing leaves the machine: every address but the test server's is refused.
+  await context.route((url) => !url.href.startsWith(served.url), (r) => r.abort());
+  if (route) await route(context);
+  if (init) await context.addInitScript(init);
+  const page = context.pages()[0] || (await context.newPage());
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  const close = async () => {
+    await context.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  };
+  return {context, page, errors, close};
+}
+
+async function firstFrame(page, timeout = 30000) {
+  await page.waitForFunction(() => window.storyPage && window.storyPage.firstFrameAt > 0, null, {timeout});
+}
+const where = (page, name) => page.evaluate((n) => window.storyPage.where(n), name);
+const stats = (page) => page.evaluate(() => window.storyPage.stats());
+
+async function waitFor(page, what, check, timeoutMs) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const v = await check();
+    if (v) return v;
+    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+    await page.waitForTimeout(100);
+  }
+}
+async function until(page, name, key, timeoutMs) {
+  return waitFor(page, `${name} ${key}`, async () => {
+    const w = await where(page, name);
+    return w[key] ? w : null;
+  }, timeoutMs);
+}
+
+// Taps (touch) or clicks (mouse) an element by name once it takes taps.
+async function press(page, name, touch, timeoutMs = 30000) {
+  const w = await until(page, name, 'interactable', timeoutMs);
+  if (touch)
+    await page.touchscreen.tap(w.x, w.y);
+  else
+    await page.mouse.click(w.x, w.y);
+  return w;
+}
+
+// ---- screenshots as pixels
+function decodePng(buf) {
+  let at = 8, w = 0, h = 0, type = 0;
+  const data = [];
+  while (at < buf.length) {
+    const len = buf.readUInt32BE(at), kind = buf.toString('ascii', at + 4, at + 8);
+    const body = buf.subarray(at + 8, at + 8 + len);
+    if (kind === 'IHDR') {
+      w = body.readUInt32BE(0);
+      h = body.readUInt32BE(4);
+      type = body[9];
+      assert.equal(body[8], 8, 'eight bits a channel');
+    } else if (kind === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + len;
+  }
+  const bpp = type === 6 ? 4 : 3, stride = w * bpp;
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const out = Buffer.alloc(w * h * 4), prev = Buffer.alloc(stride), row = Buffer.alloc(stride);
+  for (let y = 0; y < h; ++y) {
+    const f = raw[y * (stride + 1)];
+    for (let i = 0; i < stride; ++i) {
+      const x = raw[y * (stride + 1) + 1 + i], a = i >= bpp ? row[i - bpp] : 0, b = prev[i];
+      const c = i >= bpp ? prev[i - bpp] : 0;
+      let v = x;
+      if (f === 1) v = x + a;
+      else if (f === 2) v = x + b;
+      else if (f === 3) v = x + ((a + b) >> 1);
+      else if (f === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v = x + (pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+      }
+      row[i] = v & 255;
+    }
+    for (let x = 0; x < w; ++x) {
+      out[(y * w + x) * 4] = row[x * bpp];
+      out[(y * w + x) * 4 + 1] = row[x * bpp + 1];
+      out[(y * w + x) * 4 + 2] = row[x * bpp + 2];
+      out[(y * w + x) * 4 + 3] = bpp === 4 ? row[x * bpp + 3] : 255;
+    }
+    row.copy(prev);
+  }
+  return {w, h, rgba: out};
+}
+
+async function shot(page, name) {
+  const png = await page.screenshot({path: path.join(shots, name + '.png')});
+  return decodePng(png);
+}
+
+// The share of pixels inside a CSS-pixel box (of a screenshot at `scale` pixels a CSS pixel)
+// within `tolerance` of a colour.
+function shareOfColour(img, box, scale, colour, tolerance = 40) {
+  const x0 = Math.max(0, Math.floor(box.left * scale)), x1 = Math.min(img.w, Math.ceil(box.right * scale));
+  const y0 = Math.max(0, Math.floor(box.top * scale)), y1 = Math.min(img.h, Math.ceil(box.bottom * scale));
+  let hit = 0, all = 0;
+  for (let y = y0; y < y1; ++y)
+    for (let x = x0; x < x1; ++x, ++all) {
+      const i = (y * img.w + x) * 4;
+      const d = Math.abs(img.rgba[i] - colour[0]) + Math.abs(img.rgba[i + 1] - colour[1]) + Math.abs(img.rgba[i + 2] - colour[2]);
+      if (d <= tolerance) ++hit;
+    }
+  return all ? hit / all : 0;
+}
+
+// How different two screenshots are inside a box: the share of pixels that changed.
+function changed(a, b, box, scale) {
+  const x0 = Math.max(0, Math.floor(box.left * scale)), x1 = Math.min(a.w, Math.ceil(box.right * scale));
+  const y0 = Math.max(0, Math.floor(box.top * scale)), y1 = Math.min(a.h, Math.ceil(box.bottom * scale));
+  let n = 0, all = 0;
+  for (let y = y0; y < y1; ++y)
+    for (let x = x0; x < x1; ++x, ++all) {
+      const i = (y * a.w + x) * 4;
+      if (Math.abs(a.rgba[i] - b.rgba[i]) + Math.abs(a.rgba[i + 1] - b.rgba[i + 1]) + Math.abs(a.rgba[i + 2] - b.rgba[i + 2]) > 30) ++n;
+    }
+  return all ? n / all : 0;
+}
+
+// Screen 3's first caption, once it has faded in: its ink covers a good part of its box in the
+// screenshot (none before it shows).
+async function screen3CaptionShows(page, scale, name) {
+  await until(page, 'Screen3_P1_L1', 'shown', 20000);
+  let last = 0, box = null;
+  return waitFor(page, 'the screen-3 caption in the pixels', async () => {
+    box = await where(page, 'Screen3_P1_L1');
+    last = shareOfColour(await shot(page, name), box, scale, kCaptionInk);
+    return last > 0.025 ? last : 0;
+  }, 15000).catch((e) => {
+    throw new Error(`${e.message}: ink ${last} in ${JSON.stringify(box)}`);
+  });
+}
+
+// ---- the checks
+
+test('desktop: loads cleanly and fast, Start, the screen-3 caption, pause by Escape and by click, links, announcements', async () => {
+  const {page, errors, close, context} = await open(kDesktop);
+  try {
+    await page.goto(served.url);
+    await firstFrame(page);
+    const t = await page.evaluate(() => window.storyPage.firstFrameAt);
+    console.log(`# desktop: first frame ${t.toFixed(0)} ms after navigation`);
+    await shot(page, 'desktop-title');
+
+    await press(page, 'StartBtn', false);
+    const share = await screen3CaptionShows(page, 1, 'desktop-screen3');
+    console.log(`# desktop: screen-3 caption ink covers ${(share * 100).toFixed(1)}% of its box`);
+
+    // Pause by Escape, play on by Escape; pause by clicking the pause button, play on by Resume.
+    await page.keyboard.press('Escape');
+    await until(page, 'PauseOverlay_Resume', 'shown', 5000);
+    await shot(page, 'desktop-paused');
+    await page.keyboard.press('Escape');
+    await waitFor(page, 'the pause overlay to go', async () => !(await where(page, 'PauseOverlay_Resume')).shown, 5000);
+    await press(page, 'PauseButton', false);
+    await until(page, 'PauseOverlay_Resume', 'interactable', 5000);
+    await press(page, 'PauseOverlay_Resume', false);
+    await waitFor(page, 'the pause overlay to go', async () => !(await where(page, 'PauseOverlay_Resume')).shown, 5000);
+
+    // Links: only https addresses of the story's own link hosts open, in a new tab without a
+    // way back to the story.
+    const opened = [];
+    context.on('page', (p) => opened.push(p));
+    for (const url of ['http://www.nhs.uk/conditions/sepsis/', 'javascript:alert(1)',
+                       'https://elsewhere.example/', 'file:///etc/passwd'])
+      await page.evaluate((u) => window.storyPage.openThroughStory(u), url);
+    await page.waitForTimeout(500);
+    assert.equal(opened.length, 0, 'no page opened for an address not allowed');
+    await page.evaluate(() => window.storyPage.openThroughStory('https://www.nhs.uk/conditions/sepsis/'));
+    await waitFor(page, 'the link to open', async () => opened.length === 1, 5000);
+    assert.equal(await opened[0].evaluate(() => window.opener), null, 'opened with noopener');
+    await opened[0].close();
+
+    // The screen reader's live region says what the story announces.
+    await page.evaluate(() => window.storyPage.announceThroughStory('Screen 3. Sepsis is when the body reacts badly.'));
+    assert.equal(await page.getAttribute('#announcer', 'aria-live'), 'polite');
+    assert.match(await page.textContent('#announcer'), /Sepsis is when the body reacts badly/);
+
+    // Hidden: the story stops and its sound is suspended; shown again, both go on.
+    const hide = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await hide(true);
+    assert.equal((await stats(page)).storyRuns, false);
+    await waitFor(page, 'sound suspended', async () => (await page.evaluate(() => window.storyPage.audioState())) === 'suspended', 3000);
+    await hide(false);
+    assert.equal((await stats(page)).storyRuns, true);
+    await waitFor(page, 'sound running again', async () => (await page.evaluate(() => window.storyPage.audioState())) === 'running', 3000);
+
+    const s = await stats(page);
+    console.log(`# desktop: ${JSON.stringify(s)}`);
+    assert.equal(s.framesWaited, 0, 'no frame after the first waited for a picture');
+    assert.deepEqual(errors, []);
+
+    // Offline: with the server gone, the page comes back from the service worker's copy.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await waitFor(page, 'the service worker to control the page', async () => {
+      await page.reload();
+      await firstFrame(page);
+      return page.evaluate(() => !!navigator.serviceWorker.controller);
+    }, 20000);
+    await context.setOffline(true);
+    await page.reload();
+    await firstFrame(page);
+    await shot(page, 'desktop-offline');
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
+test('phone: the turn card upright, gone sideways; Start and quiz 15 by touch, its banner, sound after the first tap', async () => {
+  const {page, errors, close} = await open(kPhone);
+  try {
+    await page.goto(served.url);
+    await firstFrame(page);
+    await page.waitForSelector('#turn-card', {state: 'visible', timeout: 5000});
+    await shot(page, 'phone-portrait');
+    assert.equal((await stats(page)).storyRuns, false, 'paused behind the card');
+    assert.equal(await page.evaluate(() => window.storyPage.audioState()), 'suspended');
+
+    await page.setViewportSize({width: 844, height: 390});
+    await page.waitForSelector('#turn-card', {state: 'hidden', timeout: 5000});
+    await waitFor(page, 'the story to run', async () => (await stats(page)).storyRuns, 3000);
+    const s = await stats(page);
+    assert.equal(s.screenWidth, 844 * 3, 'drawn at the device pixel ratio');
+
+    await press(page, 'StartBtn', true);
+    await waitFor(page, 'sound running', async () => (await page.evaluate(() => window.storyPage.audioState())) === 'running', 3000);
+    await screen3CaptionShows(page, 3, 'phone-screen3');
+
+    // Pause by a tap on the pause button, and play on.
+    await press(page, 'PauseButton', true);
+    await until(page, 'PauseOverlay_Resume', 'interactable', 5000);
+    await press(page, 'PauseOverlay_Resume', true);
+
+    // On to quiz 15, taking Next as soon as it is offered.
+    await waitFor(page, 'quiz 15', async () => {
+      if ((await where(page, 'Screen15_Option2')).interactable) return true;
+      const next = await where(page, 'NextButton');
+      if (next.shown && next.interactable) {
+        await page.touchscreen.tap(next.x, next.y);
+        await page.waitForTimeout(700);
+      }
+      return false;
+    }, 150000);
+    const banner = await where(page, 'CongratulationsBanner');
+    const before = await shot(page, 'phone-quiz15');
+    await press(page, 'Screen15_Option2', true);
+    await press(page, 'SubmitBtn', true);
+    await until(page, 'CongratulationsBanner', 'shown', 10000);
+    await page.waitForTimeout(1200);  // its entrance
+    const after = await shot(page, 'phone-quiz15-banner');
+    const box = await where(page, 'CongratulationsBanner');
+    assert.ok(changed(before, after, box.left < box.right ? box : banner, 3) > 0.3, 'the banner is on screen');
+    console.log(`# phone: ${JSON.stringify(await stats(page))}`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
+test('bad input: no WebGL 2, a broken scene file, a missing picture, taps while loading', async () => {
+  // No WebGL 2 at all, and a browser that has it but gives none to the page: one message.
+  for (const init of [() => { delete window.WebGL2RenderingContext; },
+                      () => {
+                        const get = HTMLCanvasElement.prototype.getContext;
+                        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+                          return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
+                        };
+                      }]) {
+    const {page, close} = await open(kDesktop, {init});
+    try {
+      await page.goto(served.url);
+      await page.waitForSelector('#problem', {state: 'visible', timeout: 20000});
+      assert.match(await page.textContent('#problem'), /needs WebGL 2/);
+      assert.equal(await page.isVisible('#loading'), false);
+    } finally {
+      await close();
+    }
+  }
+
+  // A scene file that is not JSON, and a picture the server does not have: the loader's lines,
+  // on the page and in the console.
+  for (const [file, body, line] of [
+         ['story/scenes/title.json', '{"elements": [', /^scenes\/title\.json:\d+: .*not valid JSON/m],
+         ['story/art/StartBtn.png', null, /picture 'art\/StartBtn\.png' does not exist/m]]) {
+    const {page, errors, close} = await open(kDesktop, {
+      route: (context) => context.route(served.url + file, (r) =>
+          body === null ? r.fulfill({status: 404, body: 'not found'}) : r.fulfill({status: 200, body}))});
+    try {
+      await page.goto(served.url);
+      await page.waitForSelector('#problem', {state: 'visible', timeout: 20000});
+      const shown = await page.textContent('#problem-lines');
+      assert.match(shown, line);
+      assert.match(shown, /^sepsis-story: the scene did not load \(\d+ problems?\)$/m);
+      for (const l of shown.trim().split('\n')) assert.ok(errors.includes(l), `in the console: ${l}`);
+    } finally {
+      await close();
+    }
+  }
+
+  // Taps and keys while the code is still coming: nothing happens, and the title then starts.
+  const {page, errors, close} = await open(kPhone, {
+    route: (context) => context.route(served.url + 'sepsis-story.wasm', async (r) => {
+      await new Promise((done) => setTimeout(done, 1500));
+      await r.continue();
+    })});
+  try {
+    await page.setViewportSize({width: 844, height: 390});
+    await page.goto(served.url);
+    for (let i = 0; i < 12; ++i) {
+      await page.touchscreen.tap(40 + i * 60, 60 + (i % 5) * 60);
+      await page.keyboard.press(i % 2 ? 'Enter' : 'Escape');
+    }
+    await firstFrame(page);
+    await press(page, 'StartBtn', true);
+    await until(page, 'Screen3_P1_L1', 'shown', 20000);
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
