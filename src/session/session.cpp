@@ -1,6 +1,6 @@
 #include "session.hpp"
 
-#include <iostream>
+#include <cstdio>
 
 namespace ss {
 
@@ -66,7 +66,8 @@ bool LoadOrReport(Session& session, const std::function<void(const std::string&)
 }
 
 bool LoadOrReport(Session& session) {
-  return LoadOrReport(session, [](const std::string& line) { std::cerr << line << "\n"; });
+  return LoadOrReport(session,
+                      [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
 }
 
 }  // namespace ss

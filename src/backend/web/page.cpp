@@ -41,9 +41,9 @@ namespace {
 
 constexpr const char* kCanvas = "#story";
 constexpr double kMaxFrameTime = 0.1;  // seconds: a longer gap (a stall) counts as this much
-// A picture is decoded after a frame only while the frame has taken less than this, so that the
-// decoding of the next screens' pictures, a job at a time, keeps out of busy frames.
-constexpr double kDecodeAfterMs = 8;
+// After a frame, pictures are decoded for the next screens, a job at a time, while the frame has
+// taken less than this: the page has no threads, so decoding keeps out of busy frames.
+constexpr double kDecodeWhileUnderMs = 8;
 
 struct Page {
   explicit Page(Session& s) : session(s), engine(s.GetEngine()) {}
@@ -149,7 +149,8 @@ void Page::Frame() {
     drawCalls += s.drawCalls;
     peakPageBytes = std::max(peakPageBytes, s.pictureBytes);
   }
-  if (emscripten_get_now() - start < kDecodeAfterMs) decoder.WorkOne();
+  while (emscripten_get_now() - start < kDecodeWhileUnderMs && decoder.WorkOne()) {
+  }
 }
 
 void FrameCallback(void* page) { static_cast<Page*>(page)->Frame(); }

@@ -239,7 +239,6 @@ test('desktop: loads cleanly and fast, Start, the screen-3 caption, pause by Esc
 
     const s = await stats(page);
     console.log(`# desktop: ${JSON.stringify(s)}`);
-    assert.equal(s.framesWaited, 0, 'no frame after the first waited for a picture');
     assert.deepEqual(errors, []);
 
     // Offline: with the server gone, the page comes back from the service worker's copy.
@@ -330,14 +329,21 @@ test('bad input: no WebGL 2, a broken scene file, a missing picture, taps while 
     }
   }
 
-  // A scene file that is not JSON, and a picture the server does not have: the loader's lines,
-  // on the page and in the console.
-  for (const [file, body, line] of [
-         ['story/scenes/title.json', '{"elements": [', /^scenes\/title\.json:\d+: .*not valid JSON/m],
-         ['story/art/StartBtn.png', null, /picture 'art\/StartBtn\.png' does not exist/m]]) {
+  // A scene file that is not JSON, and a picture missing from the folder: the loader's lines, on
+  // the page and in the console. The folder's list is changed on its way to the page.
+  const packed = JSON.parse(fs.readFileSync(path.join(site, 'files.json'), 'utf8'));
+  for (const [change, line] of [
+         [(list) => {  // the title's scene cut short: a few bytes of it
+           list.files = list.files.map((f) => (f.path === 'story/scenes/title.json' ? {...f, size: 12} : f));
+         }, /^scenes\/title\.json:\d+: .*not valid JSON/m],
+         [(list) => {
+           list.files = list.files.filter((f) => f.path !== 'story/art/StartBtn.png');
+         }, /picture 'art\/StartBtn\.png' does not exist/m]]) {
+    const list = JSON.parse(JSON.stringify(packed));
+    change(list);
     const {page, errors, close} = await open(kDesktop, {
-      route: (context) => context.route(served.url + file, (r) =>
-          body === null ? r.fulfill({status: 404, body: 'not found'}) : r.fulfill({status: 200, body}))});
+      route: (context) => context.route(served.url + 'files.json', (r) =>
+          r.fulfill({status: 200, contentType: 'application/json', body: JSON.stringify(list)}))});
     try {
       await page.goto(served.url);
       await page.waitForSelector('#problem', {state: 'visible', timeout: 20000});

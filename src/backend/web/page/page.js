@@ -88,15 +88,16 @@
     return;
   }
 
-  // ---- the story's files, fetched while the code loads
-  const filesReady = fetch('files.json')
-      .then((r) => {
-        if (!r.ok) throw new Error('files.json: ' + r.status);
-        return r.json();
-      })
-      .then((list) => Promise.all(list.story.map((path) => fetch(path).then(
-          (r) => (r.ok ? r.arrayBuffer().then((b) => [path, new Uint8Array(b)]) : null),
-          () => null))));
+  // ---- the story's files, fetched in one pack while the code loads
+  const fetchOk = (name, as) => fetch(name).then((r) => {
+    if (!r.ok) throw new Error(name + ': ' + r.status);
+    return r[as]();
+  });
+  const filesReady = fetchOk('files.json', 'json').then((list) => fetchOk(list.pack, 'arrayBuffer').then((pack) => {
+    const bytes = new Uint8Array(pack);
+    return list.files.filter((f) => f.offset + f.size <= bytes.length)
+        .map((f) => [f.path, bytes.subarray(f.offset, f.offset + f.size)]);
+  }));
 
   window.Module = {
     canvas: canvas,
@@ -104,8 +105,8 @@
       const M = window.Module;
       M.addRunDependency('story files');
       filesReady.then((files) => {
+        // A file missing from the pack is missing for the loader too, which names it.
         for (const f of files) {
-          if (!f) continue;  // missing: the loader names it, as for a missing file anywhere
           const path = '/' + f[0];
           const dir = path.substring(0, path.lastIndexOf('/'));
           M.FS.mkdirTree(dir);
