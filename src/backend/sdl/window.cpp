@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,8 +19,8 @@
 #include <malloc.h>
 #endif
 
-#include "canvas.hpp"
 #include "backend/common/groups.hpp"
+#include "canvas.hpp"
 #include "input.hpp"
 #include "mixer_audio.hpp"
 
@@ -159,12 +160,21 @@ struct FrameStats {
   size_t firstBytes = 0, peakBytes = 0, peakWaitingBytes = 0;
   int firstReady = 0, firstPages = 0, firstWaited = 0, lastGroup = -2;
   long framesWaited = 0, picturesWaited = 0;  // after the first frame
+  std::vector<float> workMs;                  // each frame's step and draw, before presenting
   std::chrono::steady_clock::time_point lastPresent;
 
   static double MiB(size_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
 
-  void Frame(const Canvas::Stats& s, size_t decoderWaitingBytes) {
+  static double Percentile(std::vector<float> v, double p) {
+    if (v.empty()) return 0;
+    const size_t at = std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5));
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(at), v.end());
+    return v[at];
+  }
+
+  void Frame(const Canvas::Stats& s, size_t decoderWaitingBytes, double workMsOfFrame) {
     if (!enabled) return;
+    workMs.push_back(static_cast<float>(workMsOfFrame));
     const auto now = std::chrono::steady_clock::now();
     if (frames > 0)
       longestGapMs = std::max(longestGapMs,
@@ -212,9 +222,11 @@ struct FrameStats {
         stderr,
         "sepsis-story: frame stats: first frame presented %.1f ms after start (wall clock "
         "%lld us); %ld frames, longest gap %.1f ms; draw calls per frame first %d, min %d, "
-        "max %d (group %d), mean %.2f\n",
+        "max %d (group %d), mean %.2f; a frame's step and draw median %.3f ms, 95th "
+        "percentile %.3f ms\n",
         firstPresentMs, firstPresentWallUs, frames, longestGapMs, firstCalls, minCalls, maxCalls,
-        maxCallsGroup, static_cast<double>(drawCalls) / frames);
+        maxCallsGroup, static_cast<double>(drawCalls) / frames, Percentile(workMs, 0.5),
+        Percentile(workMs, 0.95));
     std::fprintf(stderr,
                  "sepsis-story: picture stats: first frame %d pictures on %d pages, %.1f MiB, %d "
                  "of them decoded in the frame; pages peak %.1f MiB (%d pages), decoded and "
@@ -384,13 +396,17 @@ int RunWindow(const WindowSettings& settings, Session& session) {
     MatchScreen(engine, video.renderer);
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = std::min(kMaxFrameTime, static_cast<double>(now - last) / ticks);
+    const auto workStart = std::chrono::steady_clock::now();
     last = now;
     if (!session.Step(dt)) break;
     for (; reportedReloadProblems < session.reloadProblems.size(); ++reportedReloadProblems)
       std::fprintf(stderr, "%s\n", session.reloadProblems[reportedReloadProblems].c_str());
     canvas.Draw(engine);
+    const double workMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - workStart)
+            .count();
     SDL_RenderPresent(video.renderer);
-    stats.Frame(canvas.LastFrame(), stats.enabled ? decoder.WaitingBytes() : 0);
+    stats.Frame(canvas.LastFrame(), stats.enabled ? decoder.WaitingBytes() : 0, workMs);
     pacer.AfterPresent(minimised);
   }
   stats.Print();
