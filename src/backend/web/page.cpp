@@ -66,6 +66,7 @@ struct Page {
   // Timing figures (ss_stats): the work of a frame is the step and the draw, not the decoding
   // done after it nor what the browser does once the frame is handed over.
   std::vector<float> workMs;
+  double stepMsTotal = 0, drawMsTotal = 0;  // means over many frames see past the coarse clock
   double firstFrameMs = -1;
   long framesWaited = 0, picturesWaited = 0;
   int maxDrawCalls = 0;
@@ -122,7 +123,9 @@ void Page::Frame() {
   if (runs) {
     const double dt = lastFrameMs < 0 ? 0 : std::min(kMaxFrameTime, (start - lastFrameMs) / 1000);
     lastFrameMs = start;
-    if (!session.Step(dt)) {
+    const bool goesOn = session.Step(dt);
+    stepMsTotal += emscripten_get_now() - start;
+    if (!goesOn) {
       ended = true;
       engine.Clear();
       page_ended();
@@ -134,7 +137,9 @@ void Page::Frame() {
     lastFrameMs = -1;  // the story goes on from where it stopped, not from the time away
   }
   if (runs || redraw) {
+    const double drawStart = emscripten_get_now();
     canvas->Draw(engine);
+    drawMsTotal += emscripten_get_now() - drawStart;
     redraw = false;
     const PageCanvas::Stats& s = canvas->LastFrame();
     if (firstFrameMs < 0) {
@@ -331,14 +336,16 @@ EMSCRIPTEN_KEEPALIVE const char* ss_stats() {
   if (!gPage) return "{}";
   const ss::web::Page& p = *gPage;
   const size_t frames = p.workMs.size();
-  char buf[512];
+  char buf[640];
   std::snprintf(buf, sizeof buf,
                 "{\"frames\":%zu,\"firstFrameMs\":%.1f,\"workMedianMs\":%.3f,\"workP95Ms\":%.3f,"
+                "\"stepMeanMs\":%.3f,\"drawMeanMs\":%.3f,"
                 "\"drawCallsMax\":%d,\"drawCallsMean\":%.2f,\"pagesPeakMiB\":%.1f,"
                 "\"framesWaited\":%ld,\"picturesWaited\":%ld,\"screenWidth\":%d,"
                 "\"screenHeight\":%d,\"storyRuns\":%s,\"turnCard\":%s}",
                 frames, p.firstFrameMs, ss::web::Percentile(p.workMs, 0.5),
-                ss::web::Percentile(p.workMs, 0.95), p.maxDrawCalls,
+                ss::web::Percentile(p.workMs, 0.95), frames ? p.stepMsTotal / frames : 0.0,
+                frames ? p.drawMsTotal / frames : 0.0, p.maxDrawCalls,
                 frames ? static_cast<double>(p.drawCalls) / frames : 0.0,
                 static_cast<double>(p.peakPageBytes) / (1 << 20), p.framesWaited, p.picturesWaited,
                 p.engine.screenWidth, p.engine.screenHeight, p.state.StoryRuns() ? "true" : "false",

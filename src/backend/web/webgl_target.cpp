@@ -145,10 +145,21 @@ bool WebGlTarget::UpdateTexture(TextureId tex, const PixelRect& r, const uint8_t
   return true;
 }
 
+// Each WebGL call costs a trip through the browser: the state every draw shares is set once a
+// frame, here, and a draw binds only its texture and its vertices.
 void WebGlTarget::Clear() {
   glViewport(0, 0, w_, h_);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
+  glUseProgram(program_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glActiveTexture(GL_TEXTURE0);
+  if (uniformW_ != w_ || uniformH_ != h_) {
+    glUniform2f(sizeUniform_, static_cast<float>(w_), static_cast<float>(h_));
+    uniformW_ = w_;
+    uniformH_ = h_;
+  }
 }
 
 void WebGlTarget::SetClip(const PixelRect* clip) {
@@ -162,16 +173,10 @@ void WebGlTarget::SetClip(const PixelRect* clip) {
 
 void WebGlTarget::DrawTriangles(TextureId tex, const CanvasVertex* v, size_t count) {
   if (count == 0) return;
-  glUseProgram(program_);
-  glBindVertexArray(vao_);
-  glUniform2f(sizeUniform_, static_cast<float>(w_), static_cast<float>(h_));
-  glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex ? static_cast<GLuint>(tex) : white_);
-  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   const size_t bytes = count * sizeof(CanvasVertex);
   // A fresh store each call: the browser need not wait for the previous draw to read it.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), v, GL_STREAM_DRAW);
-  bufferBytes_ = bytes;
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
 }
 

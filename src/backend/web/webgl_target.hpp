@@ -35,7 +35,7 @@ class WebGlTarget final : public GpuTarget {
   unsigned program_ = 0, buffer_ = 0, vao_ = 0, white_ = 0;
   int sizeUniform_ = -1;
   int maxSide_ = 2048, w_ = 1, h_ = 1;
-  size_t bufferBytes_ = 0;
+  int uniformW_ = 0, uniformH_ = 0;  // the output size the shader was last given
   std::string error_;
 };
 

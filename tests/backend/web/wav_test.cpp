@@ -73,7 +73,7 @@ TEST(Wav, ReadsPcmAndFloatOfEachWidth) {
 
 TEST(Wav, RefusesWhatItCannotPlayWithAReason) {
   std::vector<uint8_t> cut = Wav(1, 1, 16, {0, 0, 0, 0});
-  cut.resize(cut.size() - 3);
+  cut[cut.size() - 8] = 0xFF;  // the data chunk claims more than the file holds
   struct Case {
     std::vector<uint8_t> file;
     const char* reason;
