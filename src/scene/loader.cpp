@@ -448,6 +448,7 @@ class Loader {
       return;
     }
     includeStack_.insert(self);
+    engine_.sceneFiles.push_back(self);
     Assets(root, file);
     Elements(root["elements"], file, nullptr, 0);
     if (stopped_) return;
@@ -598,6 +599,9 @@ class Loader {
       return;
     }
     includeStack_.insert(full);
+    if (std::find(engine_.sceneFiles.begin(), engine_.sceneFiles.end(), full) ==
+        engine_.sceneFiles.end())
+      engine_.sceneFiles.push_back(full);
     Assets(*doc, rel);
     Elements((*doc)["elements"], rel, parent, depth);
     includeStack_.erase(full);
