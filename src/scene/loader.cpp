@@ -10,6 +10,8 @@
 #include <set>
 #include <sstream>
 
+#include "scene/png_layout.hpp"
+
 namespace ss {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
@@ -270,60 +272,16 @@ class Loader {
   bool PngLayoutFine(const std::string& full, uintmax_t size, const std::string& rel,
                      const std::string& file, const std::string& el) {
     std::ifstream in(full, std::ios::binary);
-    const std::string why = PngLayoutProblem(in, size);
+    const std::string why = PngLayoutProblem(
+        [&in](uint64_t at, unsigned char* out, size_t n) {
+          return static_cast<bool>(
+              in.seekg(static_cast<std::streamoff>(at)) &&
+              in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n)));
+        },
+        size);
     if (why.empty()) return true;
     Problem(LoadError::AssetCorrupt, file, el, "picture '" + rel + "' cannot be decoded: " + why);
     return false;
-  }
-
-  static std::string PngLayoutProblem(std::istream& in, uintmax_t size) {
-    constexpr int kMaxChunks = 1 << 16;
-    auto be32 = [](const unsigned char* b) {
-      return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
-    };
-    uintmax_t at = 8;
-    bool header = false, palette = false, data = false;
-    unsigned char colour = 0;
-    for (int n = 0; n < kMaxChunks; ++n) {
-      unsigned char h[8];
-      if (at + 12 > size || !in.seekg(static_cast<std::streamoff>(at)) ||
-          !in.read(reinterpret_cast<char*>(h), 8))
-        return "the file is cut short";
-      const uint32_t len = be32(h);
-      const std::string type(reinterpret_cast<char*>(h + 4), 4);
-      if (len > 0x7fffffffu || at + 12 + len > size) return "the file is cut short";
-      if (!header && type != "IHDR") return "its header chunk is not first";
-      unsigned char b[13] = {};
-      const size_t want = type == "IHDR" ? 13 : type == "IDAT" && !data ? 2 : 0;
-      if (want &&
-          (len < want || !in.read(reinterpret_cast<char*>(b), static_cast<std::streamsize>(want))))
-        return "its " + type + " chunk is damaged";
-      if (type == "IHDR") {
-        if (header || len != 13) return "its header chunk is damaged";
-        header = true;
-        colour = b[9];
-        const unsigned depth = b[8];
-        const bool ok =
-            (colour == 0 &&
-             (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)) ||
-            (colour == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8)) ||
-            ((colour == 2 || colour == 4 || colour == 6) && (depth == 8 || depth == 16));
-        if (!ok || b[10] != 0 || b[11] != 0 || b[12] > 1)
-          return "its header gives a colour type, depth or method that does not exist";
-      } else if (type == "PLTE") {
-        palette = true;
-      } else if (type == "IDAT") {
-        if (!data && ((b[0] & 0x0f) != 8 || ((b[0] << 8) | b[1]) % 31 != 0 || (b[1] & 0x20)))
-          return "its picture data is not a zlib stream";
-        data = true;
-      } else if (type == "IEND") {
-        if (!data) return "it holds no picture data";
-        if (colour == 3 && !palette) return "it has no palette for its colours";
-        return {};
-      }
-      at += 12 + len;
-    }
-    return "it has too many chunks";
   }
 
   // The pictures' areas added up, each picture once: what decoding the whole scene would take.

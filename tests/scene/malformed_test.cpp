@@ -171,6 +171,10 @@ std::vector<Malformed> Cases() {
        "story.json:2",
        "",
        "1e400 is beyond the range of a double"},
+      // Found by the scene fuzzer, run on the loader before these checks: 113 inputs in five
+      // minutes, nearly all of them numbers like these.
+      {"exponent beyond a double", One(R"({"name": "A", "scale": 991e4294967296})"),
+       LoadError::Syntax, "story.json:1", "", "the number 991e4294967296 is beyond the range"},
       {"negative number beyond a double", One(R"({"name": "A", "size": [-2e308, 1]})"),
        LoadError::Syntax, "story.json:1", "", "beyond the range"},
       // Missing and unknown things
@@ -323,6 +327,11 @@ std::vector<Malformed> Cases() {
             Png(64, 32, std::string("\0\0\0\x05IDAThello", 13) + std::string(4, '\0') + kPngEnd)),
        LoadError::AssetCorrupt, "story.json", "A",
        "cannot be decoded: its picture data is not a zlib stream"},
+      // Found by the picture fuzzer: the image library mishandles an empty first data chunk.
+      {"picture whose first data chunk is empty",
+       Plus(One(R"({"name": "A", "image": {"sprite": "x.png"}})"), "x.png",
+            Png(64, 32, std::string("\0\0\0\0IDAT", 8) + std::string(4, '\0') + kPngEnd)),
+       LoadError::AssetCorrupt, "story.json", "A", "its IDAT chunk is damaged"},
       {"pictures beyond the scene's pixel budget", six, LoadError::TooMuch, "story.json", "P2",
        "beyond 128 million pixels in all"},
       {"sound that is not a WAV",
