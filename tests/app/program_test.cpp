@@ -103,6 +103,10 @@ TEST(Program, ExitStatusesAndOneLineErrors) {
        "broken.json: A: picture '../x.png' leaves the scene's folder"},
       {"--headless --script " + tmp / "ok.txt" + " --scene " + tmp / "none.json", 3,
        "cannot read the scene file"},
+      {"--headless --script " + tmp / "ok.txt" + " --scene " + tmp.Path().string(), 3,
+       "cannot read the scene file"},
+      {"--headless --script " + tmp / "ok.txt" + " --scene /dev/zero", 3,
+       "cannot read the scene file"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RunProgram(c.args, &err), c.status) << c.args << "\n" << err;
@@ -185,6 +189,10 @@ TEST(Program, AnOutputThatIsAnInputIsRefusedBeforeAnythingIsWritten) {
       EXPECT_EQ(Read(c.victim), before) << c.victim;
     }
   }
+  // The window's front end checks its trace before it opens a window.
+  EXPECT_EQ(RunProgram("--scene " + s.scene + " --trace " + s.part, &err), 2) << err;
+  EXPECT_NE(err.find("is also"), std::string::npos) << err;
+  EXPECT_EQ(Read(s.part), R"({"elements": [{"name": "A"}]})");
 }
 
 TEST(Program, AnOutputThatCannotBeWrittenIsAUsageErrorAndAFailedWriteIsStatus1) {

@@ -100,20 +100,21 @@ bool CheckOutlines(const Reader& r, const Table& loca, const Table& glyf, bool l
       }
     }
   }
-  // Depth of each composite, found once: 0 unknown, -1 being followed, else depth + 1.
+  // How deep each composite nests, found once (0 not yet, -1 being followed); followed no
+  // deeper than the limit, so that this check cannot recurse without end either.
   std::vector<int> depth(numGlyphs, 0);
   constexpr int kMaxDepth = 8;
-  auto follow = [&](auto&& self, uint32_t g) -> int {
+  auto follow = [&](auto&& self, uint32_t g, int level) -> int {
     if (g >= numGlyphs || parts[g].empty()) return 1;
-    if (depth[g] < 0) return kMaxDepth + 1;  // a part contains itself
+    if (level > kMaxDepth || depth[g] < 0) return kMaxDepth + 1;  // too deep, or inside itself
     if (depth[g] > 0) return depth[g];
     depth[g] = -1;
     int d = 1;
-    for (uint32_t part : parts[g]) d = std::max(d, 1 + std::min(self(self, part), kMaxDepth));
+    for (uint32_t part : parts[g]) d = std::max(d, 1 + self(self, part, level + 1));
     return depth[g] = std::min(d, kMaxDepth + 1);
   };
   for (uint32_t g = 0; g < numGlyphs; ++g)
-    if (follow(follow, g) > kMaxDepth) return false;
+    if (follow(follow, g, 1) > kMaxDepth) return false;
   return true;
 }
 

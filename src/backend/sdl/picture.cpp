@@ -48,7 +48,9 @@ bool DecodePicture(const std::string& path, const PictureLimits& limits, Picture
   }
   const std::string layout = PngLayoutProblem(
       [&](uint64_t at, unsigned char* out, size_t n) {
-        return at + n <= bytes.size() && (std::copy_n(bytes.data() + at, n, out), true);
+        if (at + n > bytes.size()) return false;
+        std::copy_n(bytes.data() + at, n, out);
+        return true;
       },
       bytes.size());
   if (!layout.empty()) {
