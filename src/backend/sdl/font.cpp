@@ -155,8 +155,12 @@ bool FirstFontOffset(const Reader& r, size_t& out) {
   return true;
 }
 
-bool CheckSfnt(const std::vector<unsigned char>& data, size_t& base, std::string& error) {
-  const Reader r{data.data(), data.size()};
+// `data` holds the file (`size` bytes) and the zeros after it.
+bool CheckSfnt(const std::vector<unsigned char>& data, size_t size, size_t& base,
+               std::string& error) {
+  const Reader r{data.data(), size};
+  // What the rasteriser reads, zeros after the file included, for the checks that follow it.
+  const Reader seen{data.data(), data.size()};
   if (!FirstFontOffset(r, base)) {
     error = "it is not a TrueType or OpenType font";
     return false;
@@ -181,23 +185,22 @@ bool CheckSfnt(const std::vector<unsigned char>& data, size_t& base, std::string
       return false;
     }
     const std::string tag(reinterpret_cast<const char*>(data.data() + rec), 4);
-    Table t{off, len, true};
-    if (tag == "head")
-      head = t;
-    else if (tag == "hhea")
-      hhea = t;
-    else if (tag == "hmtx")
-      hmtx = t;
-    else if (tag == "maxp")
-      maxp = t;
-    else if (tag == "loca")
-      loca = t;
-    else if (tag == "glyf")
-      glyf = t;
-    else if (tag == "cmap")
-      cmap = t;
-    else if (tag == "GPOS")
-      gpos = t;
+    Table* known = tag == "head"   ? &head
+                   : tag == "hhea" ? &hhea
+                   : tag == "hmtx" ? &hmtx
+                   : tag == "maxp" ? &maxp
+                   : tag == "loca" ? &loca
+                   : tag == "glyf" ? &glyf
+                   : tag == "cmap" ? &cmap
+                   : tag == "GPOS" ? &gpos
+                                   : nullptr;
+    // The rasteriser reads the first table of a name; one named twice is checked as it reads it
+    // only if there is no second.
+    if (known && known->found) {
+      error = "its table directory names the '" + tag + "' table twice";
+      return false;
+    }
+    if (known) *known = {off, len, true};
   }
   if (!head.found || !hhea.found || !hmtx.found || !maxp.found || !cmap.found || head.length < 54 ||
       hhea.length < 36 || maxp.length < 6 || cmap.length < 4 || !loca.found || !glyf.found) {
@@ -250,15 +253,15 @@ bool CheckSfnt(const std::vector<unsigned char>& data, size_t& base, std::string
       return false;
     }
   }
-  if (!CheckCharacterMap(r, cmap)) {
+  if (!CheckCharacterMap(seen, cmap)) {
     error = "its character map is damaged or of a kind that is not read";
     return false;
   }
-  if (!CheckOutlines(r, loca, glyf, longOffsets, numGlyphs)) {
+  if (!CheckOutlines(seen, loca, glyf, longOffsets, numGlyphs)) {
     error = "its glyph outlines are damaged";
     return false;
   }
-  if (!CheckKerning(r, gpos)) {
+  if (!CheckKerning(seen, gpos)) {
     error = "its kerning table is damaged";
     return false;
   }
@@ -277,8 +280,9 @@ bool Font::Load(const std::string& path, std::string& error) {
   info_.reset();
   if (!ReadFileLimited(path, kMaxBytes, data_, error)) return false;
   size_t offset = 0;
-  if (!CheckSfnt(data_, offset, error)) return false;
-  data_.resize(data_.size() + kReadSlack);  // zeros
+  const size_t size = data_.size();
+  data_.resize(size + kReadSlack);  // zeros
+  if (!CheckSfnt(data_, size, offset, error)) return false;
   auto info = std::make_unique<stbtt_fontinfo>();
   if (offset > static_cast<size_t>(INT32_MAX) ||
       !stbtt_InitFont(info.get(), data_.data(), static_cast<int>(offset))) {
