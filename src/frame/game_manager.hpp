@@ -313,8 +313,6 @@ class GameManager : public Behaviour {
   void LeaveTo35();
   void BackFrom51();
   void LeaveTo53();
-  void OpenInterimForQuiz51();
-  void ReopenQuiz51();
 
   // slider quizzes 39 and 48 with screens 40 and 49 (quiz/slider_quizzes.cpp)
   static const SliderQuiz kQuiz39, kQuiz48;
@@ -329,7 +327,6 @@ class GameManager : public Behaviour {
   void BackTo35();
   void BackTo47();
   void NextTo50();
-  void BackFromInterimTo48();
 
   // screens 41 to 43 and the emergency call (story/screens_41_43.cpp)
   Routine _Screen41_Open();
@@ -421,7 +418,6 @@ class GameManager : public Behaviour {
   void NextTo71();
   void BackTo70();
   void NextTo72();
-  void BackFromInterimTo71();
 
   // the pick quiz 72 with screen 73, quizzes 74 and 78 with screens 75 and 79, the slider quiz
   // 76 with screen 77 (quiz/quizzes_72_78.cpp)
@@ -463,11 +459,6 @@ class GameManager : public Behaviour {
   void BackTo33();
   void NextTo39();
 
-  // the screen that stands where the story is still being written
-  Routine _Interim(const char* backLabel, Handler back);
-  void OpenInterim(const char* backLabel, Handler back);
-  void LeaveInterim();
-  void BackFromInterimTo35();
 
   friend struct GameManagerAccess;  // tests
 };

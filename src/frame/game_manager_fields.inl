@@ -200,7 +200,6 @@ SS_GM(11, CodeBool, canTryAgain33, 0, false)
 
 // 35. Screens 35 to 38 (the group that holds them is Screen35_Parent)
 SS_GM(35, Element, Screen35_Parent, 0, false)
-SS_GM(35, Element, Interim_Parent, 0, false)  // "the story goes on from here", until it does
 SS_GM(35, Element, Screen35_P1, kNeedsCaption, false)
 SS_GM(35, Element, Screen35_CrowdParent, 0, false)
 SS_GM(35, Element, Screen35_TextParent, 0, false)

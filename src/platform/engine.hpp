@@ -40,6 +40,9 @@ Key KeyFromName(std::string_view name, bool& known);
 struct Sprite {
   std::string path;  // absolute, checked at load to lie inside the scene's folder
   Vec2 nativeSize;
+  // The scene files whose elements show it, each once, in load order: front ends group pictures
+  // by the file that shows them (one file, one screen group).
+  std::vector<std::string> files;
 };
 struct SoundClip {
   std::string path;
@@ -123,6 +126,13 @@ class Engine : private RoutineObserver {
   bool ReloadRequested() const { return reload_; }
   void ClearRequests() { quit_ = reload_ = false; }
   std::function<void(std::string_view)> urlOpener;
+  // What a screen reader should say, in the order it appears (captions and banners as they are
+  // shown, the score sentence, the control that takes the focus). A front end with a screen
+  // reader sets it; nothing is announced otherwise.
+  std::function<void(std::string_view)> announcer;
+  void Announce(std::string_view text) {
+    if (announcer && !text.empty()) announcer(text);
+  }
   // A debug log line, to the trace and the log sink, made of its parts (text and whole
   // numbers). The parts are joined only when one of the two listens, so that a line nobody
   // reads costs nothing in a frame.

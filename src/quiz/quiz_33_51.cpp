@@ -233,7 +233,6 @@ void GameManager::BackFrom51() {
   Disable(_NextButton);
   StopCoroutine(Current);
   StopOutcomes(51);
-  if (!Screen50_Character) return OpenInterimForQuiz51();
   Current = StartRoutine("_Screen50_Open", _Screen50_Open());
 }
 
@@ -244,20 +243,7 @@ void GameManager::LeaveTo53() {
   _BackButton->RemoveAllListeners();
   StopOutcomes(51);
   DisarmSubmit();
-  if (!Screen53_P1) return OpenInterimForQuiz51();
   Current = StartRoutine("_Screen53_Open", _Screen53_Open());
-}
-
-// While a scene does not yet lay out screens 50 and 53, both ways off quiz 51 lead to the
-// screen that says the story goes on, whose Back reopens the quiz.
-void GameManager::OpenInterimForQuiz51() {
-  HideChildren(Screen15);
-  OpenInterim("Back-to-51", &GameManager::ReopenQuiz51);
-}
-
-void GameManager::ReopenQuiz51() {
-  LeaveInterim();
-  Screen51_Open(false);
 }
 
 }  // namespace ss

@@ -213,25 +213,13 @@ void GameManager::BackTo47() {
   Current = StartRoutine("_Screen47_open", _Screen47_open());
 }
 
-// While a scene does not yet lay out screen 50, Next leads to the screen that says the story
-// goes on, whose Back returns to quiz 48.
 void GameManager::NextTo50() {
   _BackButton->RemoveAllListeners();
   _NextButton->RemoveAllListeners();
   StopCoroutine(Current);
   StopOutcomes(48);
   Disable(_NextButton);
-  if (Screen50_Character) {
-    Current = StartRoutine("_Screen50_Open", _Screen50_Open());
-    return;
-  }
-  HideChildren(Screen15);
-  OpenInterim("Back-to-48", &GameManager::BackFromInterimTo48);
-}
-
-void GameManager::BackFromInterimTo48() {
-  LeaveInterim();
-  Screen48_Open();
+  Current = StartRoutine("_Screen50_Open", _Screen50_Open());
 }
 
 }  // namespace ss

@@ -223,7 +223,11 @@ class Loader {
 
   // Reads the header of a PNG for its size, with the size limits checked before any decoding.
   int Sprite(const std::string& rel, const std::string& file, const std::string& el) {
-    if (auto it = spriteIndex_.find(rel); it != spriteIndex_.end()) return it->second;
+    if (auto it = spriteIndex_.find(rel); it != spriteIndex_.end()) {
+      auto& files = engine_.sprites[it->second].files;
+      if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+      return it->second;
+    }
     const std::string full = AssetPath(rel, file, el, "picture");
     if (full.empty()) return -1;
     std::error_code ec;
@@ -260,7 +264,7 @@ class Loader {
     }
     if (!PngLayoutFine(full, bytes, rel, file, el) || !WithinPixelBudget(w, hgt, rel, file, el))
       return -1;
-    engine_.sprites.push_back({full, {float(w), float(hgt)}});
+    engine_.sprites.push_back({full, {float(w), float(hgt)}, {file}});
     const int idx = static_cast<int>(engine_.sprites.size() - 1);
     spriteIndex_[rel] = idx;
     return idx;

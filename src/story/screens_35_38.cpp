@@ -63,45 +63,12 @@ void GameManager::BackTo33() {
   Screen33_Open(false);
 }
 
-// While a scene does not yet lay out quiz 39, Next leads to the screen that says the story goes
-// on, whose Back returns here.
 void GameManager::NextTo39() {
   _BackButton->RemoveAllListeners();
   _NextButton->RemoveAllListeners();
   StopCoroutine(Current);
   Hide(Screen35_Parent);
-  if (Screen39_Slider)
-    Screen39_Open();
-  else
-    OpenInterim("Back-to-35", &GameManager::BackFromInterimTo35);
-}
-
-void GameManager::BackFromInterimTo35() {
-  LeaveInterim();
-  Screen35_Open();
-}
-
-// ---- the screen that stands where the story is still being written
-
-void GameManager::OpenInterim(const char* backLabel, Handler back) {
-  Current = StartRoutine("_Interim", _Interim(backLabel, back));
-}
-
-Routine GameManager::_Interim(const char* backLabel, Handler back) {
-  Set(_BackButton, backLabel, back);
-  Enable(_BackButton);
-  _NextButton->RemoveAllListeners();
-  Disable(_NextButton);
-  Hide(NextButton);
-  Show(Interim_Parent);
-  co_await NextFrame();
-}
-
-void GameManager::LeaveInterim() {
-  StopCoroutine(Current);
-  _BackButton->RemoveAllListeners();
-  Hide(Interim_Parent);
-  Show(NextButton);
+  Screen39_Open();
 }
 
 }  // namespace ss

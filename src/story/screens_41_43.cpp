@@ -134,7 +134,8 @@ Routine GameManager::fillPhoneNumber() {
   co_await NextFrame();
 
   const auto it = GetEngine().settings.find("emergencyNumber");
-  const std::string_view number = it != GetEngine().settings.end() ? it->second : "999";
+  const std::string_view number =
+      it != GetEngine().settings.end() ? std::string_view(it->second) : std::string_view("999");
   for (size_t digits = 1; digits <= number.size(); ++digits) {
     SetText(*Screen43_PhoneNumber, number.substr(0, digits));
     if (digits < number.size()) co_await Wait(0.25);

@@ -96,6 +96,10 @@ Routine GameManager::_Screen63_Open() {
   SetColor(Screen63_Lady, Fade);
   SetScale(Screen63_Thermometer, 0);
   Screen63_Thermometer->animator->SetEnabled(false);
+  // Empty again on a second visit: the thermometer fills from where it stands.
+  if (auto* fill = Screen63_Thermometer->Get<ThermometerFill>())
+    for (Image* part : {fill->Bottom, fill->Top})
+      if (part) SetFill(*part->owner, 0);
   Screen63_Lady->animator->SetEnabled(false);
   for (Element* e : {Screen63_Thermometer, Screen63_P1, Screen63_P2, Screen63_Lady}) Show(e);
   TintCaption(Screen63_P1, White, 0.25f);

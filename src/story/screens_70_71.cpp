@@ -103,21 +103,12 @@ void GameManager::BackTo70() {
   Screen70_Open();
 }
 
-// While a scene does not yet lay out the pick quiz 72, Next leads to the screen that says the
-// story goes on, whose Back returns here.
 void GameManager::NextTo72() {
   _BackButton->RemoveAllListeners();
   _NextButton->RemoveAllListeners();
   Disable(_NextButton);
   StopCoroutine(Current);
-  if (Screen72_Clock) return Screen72_Open();
-  HideChildren(Screen15);
-  OpenInterim("Back-to-71", &GameManager::BackFromInterimTo71);
-}
-
-void GameManager::BackFromInterimTo71() {
-  LeaveInterim();
-  Screen71_Open();
+  Screen72_Open();
 }
 
 }  // namespace ss

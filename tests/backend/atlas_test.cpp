@@ -1,5 +1,5 @@
 // Atlas packing: pictures never overlap (padding included), stay inside their page's extent,
-// keep clear of the reserved square, and a picture too big to share a page gets its own.
+// keep clear of the reserved square, and what cannot fit is reported.
 #include "atlas.hpp"
 
 #include <gtest/gtest.h>
@@ -39,7 +39,6 @@ TEST(AtlasPacker, ManyPicturesOfMixedSizesNeitherOverlapNorLeaveTheirPage) {
   }
   ASSERT_GT(packer.PageCount(), 3);
   for (int p = 0; p < packer.PageCount(); ++p) {
-    ASSERT_TRUE(packer.SharedPage(p));
     EXPECT_LE(packer.PageWidth(p), kPage);
     EXPECT_LE(packer.PageHeight(p), kPage);
     const PackedRect r = packer.Reserved(p);
@@ -54,17 +53,16 @@ TEST(AtlasPacker, ManyPicturesOfMixedSizesNeitherOverlapNorLeaveTheirPage) {
   ExpectDisjoint(all, kPad);
 }
 
-TEST(AtlasPacker, APictureTooBigToShareGetsAPageOfItsOwnSizedToIt) {
-  AtlasPacker packer(512, 2, 4);
-  const PackedRect small = packer.Add(100, 100);
-  const PackedRect big = packer.Add(600, 50);  // wider than a page
-  const PackedRect after = packer.Add(100, 100);
-  EXPECT_EQ(small.page, 0);
-  EXPECT_EQ(big.page, 1);
-  EXPECT_FALSE(packer.SharedPage(1));
-  EXPECT_EQ(packer.PageWidth(1), 604);
-  EXPECT_EQ(packer.PageHeight(1), 54);
-  EXPECT_EQ(after.page, 0) << "pictures after it still go on the shared page";
+TEST(AtlasPacker, APictureLargerThanAPageOrBeyondTheLastPageAllowedDoesNotFit) {
+  AtlasPacker packer(512, 2, 4, 2);
+  EXPECT_EQ(packer.Add(100, 100).page, 0);
+  EXPECT_EQ(packer.Add(600, 50).page, -1) << "wider than a page";
+  EXPECT_EQ(packer.Add(505, 505).page, -1) << "no room beside the reserved square";
+  EXPECT_EQ(packer.Add(500, 100).page, 0) << "pictures after it still go on the page";
+  EXPECT_EQ(packer.Add(500, 400).page, 1);
+  EXPECT_EQ(packer.Add(500, 400).page, -1) << "a third page is not allowed";
+  EXPECT_EQ(packer.Add(20, 20).page, 0) << "a small picture fills a gap on the first page";
+  EXPECT_EQ(packer.PageCount(), 2);
 }
 
 TEST(AtlasPacker, PagesAreTrimmedToWhatTheyHold) {

@@ -1,6 +1,6 @@
 // Preparing pictures: size checks before decoding, the outline colouring that keeps filtering
-// from darkening edges, the shrinking of oversized pictures, and the background decoder handing
-// every picture over exactly once however its results are asked for.
+// from darkening edges, resampling to a detail level, and the background decoder handing every
+// picture over exactly once however its results are asked for, and dropping what is cancelled.
 #include "picture.hpp"
 
 #include <gtest/gtest.h>
@@ -56,17 +56,40 @@ TEST(Picture, TransparentPixelsBesideVisibleOnesTakeTheirColourAndStayTransparen
       << "only the neighbour changes colour; the far pixel keeps black";
 }
 
-TEST(Picture, ShrinkingAveragesInPremultipliedAlpha) {
+TEST(Picture, ResamplingAveragesTheAreaCoveredInPremultipliedAlpha) {
   Picture p;
   p.w = 2, p.h = 2;
   p.rgba = {255, 255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  const Picture q = Downscale(p, 2);
+  const Picture q = Resample(p, 1, 1);
   ASSERT_EQ(q.w, 1);
-  EXPECT_EQ(q.rgba, (std::vector<uint8_t>{255, 255, 255, 63}))
+  EXPECT_EQ(q.rgba, (std::vector<uint8_t>{255, 255, 255, 64}))
       << "transparent black does not darken";
+  // Three columns into two: the middle one is shared half and half.
+  p.w = 3, p.h = 1;
+  p.rgba = {0, 0, 0, 255, 90, 90, 90, 255, 180, 180, 180, 255};
+  const Picture r = Resample(p, 2, 1);
+  ASSERT_EQ(r.w, 2);
+  EXPECT_EQ(r.rgba, (std::vector<uint8_t>{30, 30, 30, 255, 150, 150, 150, 255}));
 }
 
-TEST(BackgroundDecoder, EveryPictureArrivesOnceWhetherNeededOrTakenAndAResetDropsTheOld) {
+TEST(Picture, AJobIsResampledExtrudedAndToldOpaqueOrNot) {
+  test::TempDir dir;
+  dir.Write("solid.png", Png(9, 5, 0x336699ffu));
+  dir.Write("glass.png", Png(8, 8, 0x33669980u));
+  const PreparedPicture solid = PreparePicture({0, dir / "solid.png", 9, 5, 4, 2}, {});
+  ASSERT_TRUE(solid.ok) << solid.error;
+  EXPECT_EQ(solid.pic.w, 5 + 4) << "half of 9, rounded, and the edge twice each side";
+  EXPECT_EQ(solid.pic.h, 3 + 4);
+  EXPECT_TRUE(solid.opaque);
+  EXPECT_EQ(solid.pic.rgba[0], 0x33) << "the corner of the extruded edge is the picture's";
+  const PreparedPicture glass = PreparePicture({1, dir / "glass.png", 8, 8, 8, 0}, {});
+  ASSERT_TRUE(glass.ok) << glass.error;
+  EXPECT_FALSE(glass.opaque);
+  EXPECT_FALSE(PreparePicture({2, dir / "solid.png", 10, 5, 8, 0}, {}).ok)
+      << "no longer the size the scene read";
+}
+
+TEST(BackgroundDecoder, EveryPictureArrivesOnceWhetherNeededOrTakenAndCancelledWorkIsDropped) {
   test::TempDir dir;
   std::vector<PictureJob> jobs;
   for (int i = 0; i < 40; ++i) {
@@ -77,38 +100,54 @@ TEST(BackgroundDecoder, EveryPictureArrivesOnceWhetherNeededOrTakenAndAResetDrop
   jobs.push_back({40, dir / "0.png", 32, 32});  // no longer the size the scene expects
 
   BackgroundDecoder decoder(3);
-  decoder.Reset(jobs);
+  decoder.Request(jobs);
+  decoder.Request(jobs);  // asked twice: done once
   std::multiset<int> seen;
   auto check = [&](const PreparedPicture& r) {
-    seen.insert(r.index);
-    if (r.index == 40) {
+    seen.insert(r.job.index);
+    if (r.job.index == 40) {
       EXPECT_FALSE(r.ok);
       return;
     }
-    ASSERT_TRUE(r.ok) << r.index << ": " << r.error;
-    EXPECT_EQ(r.pic.rgba[0], r.index);
+    ASSERT_TRUE(r.ok) << r.job.index << ": " << r.error;
+    EXPECT_EQ(r.pic.rgba[0], r.job.index);
   };
   std::mt19937 rng(3);
   std::vector<int> order(41);
   for (int i = 0; i < 41; ++i) order[i] = i;
   std::shuffle(order.begin(), order.end(), rng);
-  for (int k = 0; k < 15; ++k) check(decoder.Need(order[k]));  // while the workers run
+  for (int k = 0; k < 15; ++k) check(decoder.Need(jobs[order[k]]));  // while the workers run
   PreparedPicture r;
   while (seen.size() < 41) {
     if (decoder.TakeFinished(r))
       check(r);
     else
-      std::this_thread::yield();
+      decoder.WaitIdle();
   }
   for (int i = 0; i <= 40; ++i) EXPECT_EQ(seen.count(i), 1u) << i;
+  EXPECT_EQ(decoder.RequestedCount(), 41u);
 
-  decoder.Reset({jobs[0], jobs[1]});
-  decoder.Reset({jobs[5]});
-  const PreparedPicture five = decoder.Need(5);
-  EXPECT_EQ(five.pic.rgba[0], 5);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_FALSE(decoder.TakeFinished(r)) << "results of the replaced work are dropped";
-  EXPECT_FALSE(decoder.Serves({dir / "0.png"}));
+  // The same pictures at half size are other jobs; cancelling some drops them whatever stage
+  // they are at.
+  std::vector<PictureJob> half(jobs.begin(), jobs.begin() + 10);
+  for (PictureJob& j : half) j.eighths = 4;
+  decoder.Request(half);
+  decoder.Cancel([](const PictureJob& j) { return j.index < 5; });
+  decoder.WaitIdle();
+  std::set<int> after;
+  while (decoder.TakeFinished(r)) {
+    after.insert(r.job.index);
+    EXPECT_EQ(r.pic.w, 32);
+  }
+  EXPECT_EQ(after, (std::set<int>{5, 6, 7, 8, 9}));
+
+  decoder.Request(half);
+  decoder.Reset();
+  decoder.WaitIdle();
+  EXPECT_FALSE(decoder.TakeFinished(r)) << "a reset drops work and results";
+  bool waited = false;
+  EXPECT_EQ(decoder.Need(half[3], &waited).pic.rgba[0], 3);
+  EXPECT_TRUE(waited) << "prepared on the spot";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "support/story.hpp"
 #include "support/variant.hpp"
@@ -15,7 +17,7 @@ namespace {
 // Three pictures per clock, with the clips the sweep restarts: the fill runs up, the clear runs
 // down, the hand turns once.
 // Clocks the story itself lays out are left to the story.
-std::string ClockFixture(bool withScreen30) {
+std::string ClockFixture(const std::function<bool(const std::string&)>& storyHas) {
   std::string elements;
   for (const char* clock : {"FillRed,ClearRed,Hand",
                             "Screen58_Clock_fill,Screen58_Clock_clear,"
@@ -24,10 +26,10 @@ std::string ClockFixture(bool withScreen30) {
                             "Screen69_ClockRed,Screen69_ClockClear,Screen69_ClockHand",
                             "Screen75_Clock_fill,Screen75_Clock_clear,Screen75_Clock_Hand"}) {
     std::string names = clock;
-    if (!withScreen30 && names.rfind("FillRed", 0) == 0) continue;
     const auto a = names.find(','), b = names.rfind(',');
     const std::string fill = names.substr(0, a), clear = names.substr(a + 1, b - a - 1),
                       hand = names.substr(b + 1);
+    if (storyHas(fill)) continue;
     elements +=
         std::string(elements.empty() ? "" : ",") + R"({"name": ")" + fill +
         R"(", "size": [100, 100], "image": {"fill": "radial"}, "animator": {"clip": "FixtureUp"}},
@@ -48,8 +50,9 @@ std::string ClockFixture(bool withScreen30) {
 struct ClockFixtureScene {
   std::string file = std::string(SS_ASSET_DIR) + "/scenes/clock-fixture.json";
   ClockFixtureScene() {
-    const bool storyHasScreen30 = Story().Find("FillRed") != nullptr;
-    std::ofstream(file) << ClockFixture(!storyHasScreen30);
+    Story story;
+    std::ofstream(file) << ClockFixture(
+        [&](const std::string& name) { return story.Find(name) != nullptr; });
   }
   ~ClockFixtureScene() {
     std::error_code ec;

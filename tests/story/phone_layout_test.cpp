@@ -127,6 +127,105 @@ struct PhoneStory : Story {
     Tap("NextButton");
     Until("routine end _Screen14_Open", 30);
   }
+  void Slide(const std::string& name, float value) {
+    Get(name).slider->SetValue(value);
+    Frames(1);
+  }
+  void ToQuiz39() {
+    ReachQuiz33(*this);
+    Tap("Screen33_Options[2]");
+    Tap("SubmitBtn");
+    Until("listener set Leave-to-35", 10);
+    Tap("NextButton");
+    Until("listener add Next-to-39", 15);
+    Tap("NextButton");
+    Until("routine end _Screen39_Open", 15);
+    Seconds(0.3);  // Submit grows in as the routine ends
+  }
+  void ToQuiz44() {
+    ToQuiz39();
+    Slide("Screen39_Slider", 920);
+    Tap("SubmitBtn");
+    Until("routine start _Screen44_Open", 60);
+    Until("routine end _Screen44_Open", 10);
+  }
+  void ToScreen45() {
+    ToQuiz44();
+    for (const char* option : {"Screen44_Option0", "Screen44_Option1", "Screen44_Option2"})
+      Tap(option);
+    Seconds(0.5);
+    Tap("SubmitBtn");
+    Until("listener set Leave-to-46", 15);
+  }
+  void ToQuiz48() {
+    ToScreen45();
+    Tap("NextButton");
+    Until("listener add Next-to-47", 15);
+    Tap("NextButton");
+    Until("listener set Next-to-48", 10);
+    Tap("NextButton");
+    Until("routine end _Screen48_Open", 10);
+    Seconds(0.3);  // Submit grows in as the routine ends
+  }
+  // Quiz 72 opened straight from screen 3, with the navigation bar as the screens before it
+  // leave it: these moments are about the last screens themselves, not the way to them.
+  void ToQuiz72() {
+    ToScreen3Next();
+    gm->BackButton->SetActive(true);
+    gm->Screen72_Open();
+    Until("routine end _Screen72_Open", 10);
+  }
+  void ToQuiz76() {
+    ToQuiz72();
+    Tap("Screen72_Hour1");
+    Tap("SubmitBtn");
+    Until("routine end _Screen73_Reveal", 10);
+    Tap("NextButton");
+    Until("routine end _Screen74_Open", 10);
+    Tap("Screen74_Options[2]");
+    Tap("SubmitBtn");
+    Until("routine end _Screen75_Reveal", 15);
+    Tap("NextButton");
+    Until("routine end _Screen76_Open", 10);
+    Seconds(0.3);  // Submit grows in as the routine ends
+  }
+  void ToEndScreen() {
+    ToQuiz76();
+    Slide("Screen76_slider", 72);
+    Tap("SubmitBtn");
+    Until("routine end _Screen77_Reveal", 15);
+    Tap("NextButton");
+    Until("routine end _Screen78_Open", 10);
+    Tap("Screen78_Options[2]");
+    Tap("SubmitBtn");
+    Until("routine end _Screen79_Reveal", 15);
+    Tap("NextButton");
+    Until("listener set Finish-to-end", 20);
+    Tap("FinishBtn");
+    Until("routine end _EndScreenOpen", 5);
+    Seconds(0.3);  // the credits grow in as the routine ends
+  }
+  // Quiz 68 the quickest way: off screen 24 into quiz 51, whose answer leads on to screen 53,
+  // then Next wherever the screens wait for it.
+  void ToQuiz68() {
+    ReachScreen24(*this);
+    Seconds(1);
+    gm->StopCoroutine(gm->Current);
+    gm->Screen51_Open(false);
+    Until("routine end _Screen51_Open", 10);
+    Tap("Screen51_Options[2]");
+    Tap("SubmitBtn");
+    Until("listener set Leave-to-53", 10);
+    Tap("NextButton");
+    for (const char* next : {"_Screen55_Open", "_Screen56_Open", "_Screen57_Open", "_Screen60_Open",
+                             "_Screen62_Open", "_Screen63_Open", "_Screen64_Open", "_Screen65_Open",
+                             "_Screen66_Open", "_Screen67_Open"}) {
+      Until(std::string("routine end ") + next, 60);
+      if (std::string(next) != "_Screen56_Open") Tap("NextButton");
+    }
+    Until("routine end _Screen68_Open", 15);
+    Seconds(0.3);  // Submit grows in as the routine ends
+  }
 };
 
 // ---- text
@@ -229,6 +328,76 @@ TEST(PhoneLayout, EveryReachableControlTakesTapsOverAFingerSizedBoxAndClearOfIts
          s.Seconds(2);
        },
        {"Screen17_TryAgainButton", "NextButton", "BackButton"}},
+      {"quiz 39, the slider moved",
+       [](PhoneStory& s) {
+         s.ToQuiz39();
+         s.Slide("Screen39_Slider", 1200);
+         s.Seconds(0.3);
+       },
+       {"Screen39_Slider", "SubmitBtn", "BackButton"}},
+      {"quiz 44, two ticked",
+       [](PhoneStory& s) {
+         s.ToQuiz44();
+         s.Tap("Screen44_Option1");
+         s.Tap("Screen44_Option3");
+         s.Seconds(0.3);
+       },
+       {"Screen44_Option0", "Screen44_Option1", "Screen44_Option2", "Screen44_Option3", "SubmitBtn",
+        "BackButton"}},
+      {"screen 45", [](PhoneStory& s) { s.ToScreen45(); }, {"NextButton", "BackButton"}},
+      {"quiz 48",
+       [](PhoneStory& s) { s.ToQuiz48(); },
+       {"Screen48_slider", "SubmitBtn", "BackButton"}},
+      {"screen 49",
+       [](PhoneStory& s) {
+         s.ToQuiz48();
+         s.Slide("Screen48_slider", 50);
+         s.Tap("SubmitBtn");
+         s.Until("listener set Next-to-50", 10);
+       },
+       {"NextButton", "BackButton"}},
+      {"quiz 72, an hour picked",
+       [](PhoneStory& s) {
+         s.ToQuiz72();
+         s.Tap("Screen72_Hour4");
+         s.Seconds(0.3);
+       },
+       {"Screen72_Hour1", "Screen72_Hour2", "Screen72_Hour3", "Screen72_Hour4", "Screen72_Hour5",
+        "Screen72_Hour6", "Screen72_Hour7", "Screen72_Hour8", "Screen72_Hour9", "Screen72_Hour10",
+        "Screen72_Hour11", "Screen72_Hour12", "SubmitBtn", "BackButton"}},
+      {"quiz 76, the slider moved",
+       [](PhoneStory& s) {
+         s.ToQuiz76();
+         s.Slide("Screen76_slider", 150);
+         s.Seconds(0.3);
+       },
+       {"Screen76_slider", "SubmitBtn", "BackButton"}},
+      {"the end screen",
+       [](PhoneStory& s) { s.ToEndScreen(); },
+       {"BackTobeg", "End_Exit", "End_SourcesBtn", "End_NHSLink", "End_TrustLink", "BackButton",
+        "PauseButton", "SoundOn"}},
+      {"the sources page over the end screen",
+       [](PhoneStory& s) {
+         s.ToEndScreen();
+         s.Tap("End_SourcesBtn");
+       },
+       {"End_SourcesClose"}},
+      {"quiz 68, one ticked",
+       [](PhoneStory& s) {
+         s.ToQuiz68();
+         s.Tap("Screen68_Option1");
+         s.Seconds(0.3);
+       },
+       {"Screen68_Option0", "Screen68_Option1", "Screen68_Option2", "SubmitBtn", "BackButton"}},
+      {"screen 69",
+       [](PhoneStory& s) {
+         s.ToQuiz68();
+         for (const char* option : {"Screen68_Option0", "Screen68_Option1", "Screen68_Option2"})
+           s.Tap(option);
+         s.Tap("SubmitBtn");
+         s.Until("listener add Next-to-70", 15);
+       },
+       {"NextButton", "BackButton"}},
   };
   for (const Moment& m : moments) {
     PhoneStory s;
@@ -258,31 +427,31 @@ TEST(PhoneLayout, EveryReachableControlTakesTapsOverAFingerSizedBoxAndClearOfIts
 
 // ---- panels waiting off screen
 
-// Where the routines park an element before sliding it in: at these local x positions, or this
-// far from its place in the layout.
-bool Parked(const Element& e, float layoutX) {
+// Where the routines park an element before sliding it in: at these local x positions, this far
+// from its place in the layout, or (the pictures that rise on screen 70) this far below it.
+bool Parked(const Element& e, Vec3 layout) {
   const float x = e.position.x;
   for (float at : {-1000.0f, 1500.0f, 3000.0f})
     if (x == at) return true;
-  for (float by : {1000.0f, -1000.0f, 2000.0f})
-    if (x == layoutX + by) return true;
-  return false;
+  for (float by : {1000.0f, -1000.0f, 2000.0f, -2000.0f})
+    if (x == layout.x + by) return true;
+  return e.position.y == layout.y - 1000;
 }
 
 TEST(PhoneLayout, ParkedElementsDrawNothingInsideTheDesignArea) {
   PhoneStory s;
-  std::vector<std::pair<Element*, float>> layout;  // every element and its x before any routine
-  for (auto& e : s.E().Elements()) layout.emplace_back(e.get(), e->position.x);
+  std::vector<std::pair<Element*, Vec3>> layout;  // every element where the scene puts it
+  for (auto& e : s.E().Elements()) layout.emplace_back(e.get(), e->position);
   size_t parkedFrames = 0;
   std::set<const Element*> seen;  // each fault is told once, at its first frame
   auto check = [&](const char* where) {
-    for (auto [e, layoutX] : layout) {
-      if (!e->ActiveInHierarchy() || !Parked(*e, layoutX)) continue;
+    for (auto [e, at] : layout) {
+      if (!e->ActiveInHierarchy() || !Parked(*e, at)) continue;
       ++parkedFrames;
       const Rect drawn = DrawnRect(*e);
       if (drawn.Overlaps(kDesignArea) && seen.insert(e).second)
-        ADD_FAILURE() << where << ", frame " << s.E().Frame() << ": " << e->Name() << " waits at x "
-                      << e->position.x << " but draws " << drawn;
+        ADD_FAILURE() << where << ", frame " << s.E().Frame() << ": " << e->Name() << " waits at "
+                      << e->position.x << ", " << e->position.y << " but draws " << drawn;
     }
   };
   auto play = [&](const char* where, double seconds) {
@@ -319,6 +488,118 @@ TEST(PhoneLayout, ParkedElementsDrawNothingInsideTheDesignArea) {
   tap("Screen19_Option0");
   tap("SubmitBtn");
   play("screens 20 and 21", 6);
+  // On through screens 24 to 38 to the later quizzes and screens, playing every frame checked.
+  auto playUntil = [&](const char* where, const std::string& event, double limit) {
+    const size_t from = s.events.size();
+    for (int i = 0; i < std::lround(limit * 60) && !s.Saw(event, from); ++i) {
+      s.Frames(1);
+      check(where);
+    }
+    EXPECT_TRUE(s.Saw(event, from)) << where << ": not seen: " << event;
+  };
+  tap("NextButton");
+  playUntil("screens 24 to 29", "listener set Next-to-30", 40);
+  tap("NextButton");
+  playUntil("screen 30", "listener set Next-to-33", 10);
+  tap("NextButton");
+  playUntil("quiz 33", "routine end _Screen33_Open", 10);
+  tap("Screen33_Options[2]");
+  tap("SubmitBtn");
+  playUntil("screen 34", "listener set Leave-to-35", 10);
+  tap("NextButton");
+  playUntil("screens 35 to 38", "listener add Next-to-39", 15);
+  tap("NextButton");
+  playUntil("quiz 39", "routine end _Screen39_Open", 15);
+  s.Slide("Screen39_Slider", 920);
+  tap("SubmitBtn");
+  playUntil("screens 40 to 43", "routine end _Screen44_Open", 60);
+  for (const char* option : {"Screen44_Option0", "Screen44_Option1", "Screen44_Option2"})
+    tap(option);
+  tap("SubmitBtn");
+  playUntil("screen 45", "listener set Leave-to-46", 15);
+  tap("NextButton");
+  playUntil("screen 46", "listener add Next-to-47", 15);
+  tap("BackButton");  // back to quiz 44: its panels wait off screen again
+  playUntil("quiz 44 again", "routine end _Screen44_Open", 10);
+  for (const char* option : {"Screen44_Option0", "Screen44_Option1", "Screen44_Option2"})
+    tap(option);
+  tap("SubmitBtn");
+  playUntil("screen 45 again", "listener set Leave-to-46", 15);
+  tap("NextButton");
+  playUntil("screen 46 again", "listener add Next-to-47", 15);
+  tap("NextButton");
+  playUntil("screen 47", "listener set Next-to-48", 10);
+  tap("NextButton");
+  playUntil("quiz 48", "routine end _Screen48_Open", 10);
+  s.Slide("Screen48_slider", 50);
+  tap("SubmitBtn");
+  playUntil("screen 49", "listener set Next-to-50", 10);
+  // Screens 50 to 71: the clocks that slide in from the left, quiz 68's panels from the right
+  // (twice: Back on screen 70 asks it again) and the pictures of screen 70 from below.
+  tap("NextButton");
+  playUntil("screen 50", "routine end _Screen50_Open", 10);
+  tap("NextButton");
+  playUntil("screens 53 to 55", "routine end _Screen55_Open", 20);
+  tap("NextButton");
+  playUntil("screens 56 to 59", "listener set Next-to-60", 40);
+  for (const char* screen :
+       {"_Screen60_Open", "_Screen62_Open", "_Screen63_Open", "_Screen64_Open", "_Screen65_Open",
+        "_Screen66_Open", "_Screen67_Open", "_Screen68_Open"}) {
+    tap("NextButton");
+    playUntil(screen, std::string("routine end ") + screen, 30);
+  }
+  for (int visit = 0; visit < 2; ++visit) {
+    for (const char* option : {"Screen68_Option0", "Screen68_Option1", "Screen68_Option2"})
+      tap(option);
+    tap("SubmitBtn");
+    playUntil("screen 69", "listener add Next-to-70", 15);
+    tap("NextButton");
+    playUntil("screen 70", "routine end _Screen70_Open", 15);
+    if (visit == 0) {
+      tap("BackButton");
+      playUntil("quiz 68 again", "routine end _Screen68_Open", 15);
+    }
+  }
+  tap("NextButton");
+  playUntil("screen 71", "routine end _Screen71_Open", 20);
+  // The last quizzes and screens, from quiz 72 to the end screen, with a wrong answer and a
+  // second try on each kind of quiz.
+  tap("NextButton");  // from screen 71
+  playUntil("quiz 72", "routine end _Screen72_Open", 10);
+  tap("Screen72_Hour3");
+  tap("SubmitBtn");
+  playUntil("quiz 72, first wrong answer", "routine end Screen72_WrongAns", 10);
+  tap("Screen17_TryAgainButton");
+  playUntil("quiz 72 again", "routine end _Screen72_Open", 10);
+  tap("Screen72_Hour1");
+  tap("SubmitBtn");
+  playUntil("screen 73", "routine end _Screen73_Reveal", 10);
+  tap("NextButton");
+  playUntil("quiz 74", "routine end _Screen74_Open", 10);
+  tap("Screen74_Options[0]");
+  tap("SubmitBtn");
+  playUntil("quiz 74, first wrong answer", "routine end _Scren74_WrongAns", 10);
+  tap("NextButton");  // see the answer
+  playUntil("screen 75", "routine end _Screen75_Reveal", 15);
+  tap("NextButton");
+  playUntil("quiz 76", "routine end _Screen76_Open", 10);
+  s.Slide("Screen76_slider", 150);
+  tap("SubmitBtn");
+  playUntil("quiz 76, first wrong answer", "routine end Screen76_WrongAns", 10);
+  tap("Screen17_TryAgainButton");
+  playUntil("quiz 76 again", "routine end _Screen76_Open", 10);
+  s.Slide("Screen76_slider", 72);
+  tap("SubmitBtn");
+  playUntil("screen 77", "routine end _Screen77_Reveal", 15);
+  tap("NextButton");
+  playUntil("quiz 78", "routine end _Screen78_Open", 10);
+  tap("Screen78_Options[2]");
+  tap("SubmitBtn");
+  playUntil("screen 79", "routine end _Screen79_Reveal", 15);
+  tap("NextButton");
+  playUntil("screen 80", "listener set Finish-to-end", 20);
+  tap("FinishBtn");
+  playUntil("the end screen", "routine end _EndScreenOpen", 5);
   EXPECT_GT(parkedFrames, 1000u);  // the walk did meet parked panels
 }
 

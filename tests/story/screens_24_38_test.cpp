@@ -132,7 +132,7 @@ TEST(Quizzes33And51, ARightAnswerScoresWhenItsBannerSaysAndTheOutcomeLightsItsPi
   }
 }
 
-TEST(Quizzes33And51, SeeingQuiz51sAnswerScoresNothingAndLeadsOnToTheStoryGoingOn) {
+TEST(Quizzes33And51, SeeingQuiz51sAnswerScoresNothingAndLeadsOnToScreen53WhoseBackOpens50) {
   Story s;
   ReachScreen24(s);
   s.gm->StopCoroutine(s.gm->Current);
@@ -146,11 +146,10 @@ TEST(Quizzes33And51, SeeingQuiz51sAnswerScoresNothingAndLeadsOnToTheStoryGoingOn
   EXPECT_EQ(ScoreManager::ins->Scores[6], 0);
   s.Seconds(0.5);
   s.Tap("NextButton");
-  EXPECT_TRUE(s.gm->Interim_Parent->ActiveInHierarchy());
+  EXPECT_TRUE(s.SawAt(s.E().Frame(), "routine start _Screen53_Open"));
   s.Seconds(0.5);
   s.Tap("BackButton");
-  EXPECT_TRUE(s.SawAt(s.E().Frame(), "routine start _Screen51_Open"));
-  EXPECT_FALSE(s.gm->Interim_Parent->ActiveInHierarchy());
+  EXPECT_TRUE(s.SawAt(s.E().Frame(), "routine start _Screen50_Open"));
 }
 
 // A second visit to screen 35 tints each caption to its colour from the scene, also after a

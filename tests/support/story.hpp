@@ -41,6 +41,12 @@ struct Story {
       layoutPos[el->Name()] = el->position;
       layoutScale[el->Name()] = el->scale;
     }
+    Refind();
+  }
+  // The controller and the sound manager of the scene as it is now (a reload makes new ones).
+  void Refind() {
+    gm = nullptr;
+    sm = nullptr;
     for (auto& el : E().Elements())
       for (auto& b : el->behaviours) {
         if (auto* g = dynamic_cast<GameManager*>(b.get())) gm = g;
@@ -150,6 +156,75 @@ inline void ReachQuiz33(Story& s) {
   s.Until("listener set Next-to-33", 5);
   s.Tap("NextButton");
   s.Until("routine end _Screen33_Open", 10);
+}
+
+// Quiz 33 answered right, screen 35 played: the frame in which quiz 39 opened.
+inline uint64_t ReachQuiz39(Story& s) {
+  ReachQuiz33(s);
+  s.Tap("Screen33_Options[2]");
+  s.Tap("SubmitBtn");
+  s.Until("listener set Leave-to-35", 5);
+  s.Seconds(0.5);
+  s.Tap("NextButton");
+  s.Until("listener add Next-to-39", 15);
+  s.Tap("NextButton");
+  const uint64_t open = s.E().Frame();
+  s.Until("routine end _Screen39_Open", 15);
+  return open;
+}
+
+// Sets a slider as a drag would and submits it.
+inline void SubmitSlider(Story& s, Slider* slider, float value) {
+  slider->SetValue(value);
+  s.Frames(1);
+  s.Tap("SubmitBtn");
+}
+
+// Quiz 39 answered right and screens 40 to 43 played: quiz 44's question shown.
+inline void ReachQuiz44(Story& s) {
+  ReachQuiz39(s);
+  SubmitSlider(s, s.gm->Screen39_Slider, 900);
+  s.Until("routine end _Screen43_Open", 60);
+  s.Until("routine end _Screen44_Open", 15);
+}
+
+// Quiz 44 answered right and screens 45 to 47 played: quiz 48's question shown.
+inline void ReachQuiz48(Story& s) {
+  ReachQuiz44(s);
+  for (int i = 0; i < 3; ++i) {
+    s.Tap("Screen44_Options[" + std::to_string(i) + "]");
+    s.Seconds(0.4);
+  }
+  s.Tap("SubmitBtn");
+  s.Until("listener set Leave-to-46", 15);
+  s.Seconds(0.5);
+  s.Tap("NextButton");
+  s.Until("listener add Next-to-47", 15);
+  s.Tap("NextButton");
+  s.Until("listener set Next-to-48", 10);
+  s.Tap("NextButton");
+  s.Until("routine end _Screen48_Open", 10);
+}
+
+// Quiz 48 answered right: the frame in which screen 50 opened.
+inline uint64_t ReachScreen50(Story& s) {
+  ReachQuiz48(s);
+  SubmitSlider(s, s.gm->Screen48_slider, 50);
+  s.Until("listener set Next-to-50", 10);
+  s.Seconds(0.5);
+  s.Tap("NextButton");
+  return s.E().Frame();
+}
+
+// Opens a quiz or screen through its public method once screen 3 has played, for the later
+// stretches' own tests (the way there is tested by the routes through the story).
+template <class Open>
+void OpenFromScreen3(Story& s, Open open) {
+  s.Start();
+  s.Until("interactable NextButton on", 20);
+  s.gm->Screen3_Parent->SetActive(false);
+  s.gm->BackButton->SetActive(true);  // as every screen before a quiz leaves it
+  open(*s.gm);
 }
 
 // Plays on as a user bent on finishing would, until `done` holds: resumes a pause, closes the

@@ -22,8 +22,11 @@ class StoryVariant {
     if (found_) text.replace(at, from.size(), to);
     Write(dir + "/" + copyRel, text);
     std::string root = Read(dir + "/story.json");
-    const auto inc = root.find("\"" + rel + "\"");
-    if (inc != std::string::npos) root.replace(inc, rel.size() + 2, "\"" + copyRel + "\"");
+    // The include itself (the file's name may appear in the settings too).
+    const std::string include = "\"include\": \"" + rel + "\"";
+    const auto inc = root.find(include);
+    if (inc != std::string::npos)
+      root.replace(inc, include.size(), "\"include\": \"" + copyRel + "\"");
     path_ = dir + "/story-" + tag + ".json";
     Write(path_, root);
     copy_ = dir + "/" + copyRel;

@@ -1,7 +1,7 @@
-// [SECTION] Picture pages   packing, decoding and uploading the scene's pictures
+// [SECTION] Picture pages   screen groups on pages, decoding ahead, releasing, resizing
 // [SECTION] Glyph page      caption glyphs rasterised on demand at their on-screen size
 // [SECTION] Captions        fonts, layout cache, glyph quads in window pixels
-// [SECTION] Frame           letterbox, batching triangles by texture where order allows
+// [SECTION] Frame           letterbox, hidden layers, batching triangles by texture
 #include "canvas.hpp"
 
 #include <SDL.h>
@@ -16,15 +16,13 @@
 
 #include "atlas.hpp"
 #include "font.hpp"
+#include "groups.hpp"
 #include "picture.hpp"
 #include "platform/engine.hpp"
 
 namespace ss {
 namespace {
 
-constexpr int kPagePadding = 2;  // extruded edge pixels around every picture
-constexpr int kWhiteBlock = 4;   // white square on every shared page, for untextured triangles
-constexpr int kMaxSharedPage = 8192;  // one page holds the whole story on most renderers
 constexpr int kGlyphPageStart = 1024;
 constexpr float kMaxGlyphPixels = 400;  // larger captions are drawn from glyphs of this size
 constexpr float kMinGlyphPixels = 2;    // smaller ones cannot be read: skipped
@@ -44,21 +42,42 @@ float QuantiseGlyphPixels(float px) {
   return std::round(std::exp2(step));
 }
 
+// Window pixels per design pixel, as the engine's camera maps them.
+float PixelsPerDesignPixel(const Engine& engine) {
+  const float ortho = engine.cameraOrthoSize > 0 ? engine.cameraOrthoSize : 5.4f;
+  return static_cast<float>(engine.screenHeight) / (ortho * 200.0f);
+}
+
 struct Texture {
   SDL_Texture* tex = nullptr;
   int w = 0, h = 0;
-  bool shared = false;
-  SDL_Point whiteAt{};  // where the white block goes on a shared page
+  bool failed = false;  // could not be made (warned once)
+  SDL_Point whiteAt{};  // where the white block goes
   bool hasWhite = false;
   SDL_FPoint white{};  // uv of the middle of the white block
 };
 
 struct SpriteSlot {
-  enum State : uint8_t { Broken, Pending, Ready } state = Broken;  // Broken: drawn untextured
+  // Broken: drawn untextured, never from the page. Pending: its pixels are not on the page yet.
+  enum State : uint8_t { Broken, Pending, Ready } state = Broken;
   int page = -1;
   int x = 0, y = 0, w = 0, h = 0;  // on the page, in pixels
-  int shrink = 1;                  // drawn from a copy this many times smaller
+  int eighths = kFullDetail;       // drawn from a copy of this detail level
+  bool opaque = false;             // every pixel fully opaque (known once Ready)
   float u0 = 0, v0 = 0, du = 0, dv = 0;
+};
+
+// One group's pictures on their pages, at one size.
+struct GroupAtlas {
+  int eighths = kFullDetail;   // as asked; a renderer with small textures takes less for large ones
+  std::vector<Texture> pages;  // made when the first picture goes on them
+  std::vector<SpriteSlot> slots;  // by member of the group
+  int pending = 0;
+};
+
+struct GroupState {
+  std::unique_ptr<GroupAtlas> live;    // drawn from
+  std::unique_ptr<GroupAtlas> coming;  // filling at another size; replaces `live` once complete
 };
 
 struct GlyphEntry {
@@ -66,16 +85,90 @@ struct GlyphEntry {
   int xoff = 0, yoff = 0;          // bitmap top left relative to the pen, y down
 };
 
-// A draw call in the making: triangles of one texture, and the window-pixel box they cover.
+struct Box {
+  float x0, y0, x1, y1;  // window pixels
+  bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// A draw call in the making: triangles of one texture, and the window-pixel box of each command
+// they came from (one box for the lot would also cover the space between far-apart pictures).
 struct Batch {
   const Texture* tex = nullptr;  // null: no texture at all (a scene without pictures or captions)
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  std::vector<Box> boxes;
   std::vector<SDL_Vertex> vertices;
+  bool Overlaps(const Box& box) const {
+    for (const Box& b : boxes)
+      if (b.Overlaps(box)) return true;
+    return false;
+  }
 };
 
 struct GlyphQuad {
   SDL_Vertex v[4];  // top left, top right, bottom right, bottom left
 };
+
+float Cross(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c) {
+  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+bool Inside(SDL_FPoint p, SDL_FPoint a, SDL_FPoint b, SDL_FPoint c) {
+  const float d0 = Cross(a, b, p), d1 = Cross(b, c, p), d2 = Cross(c, a, p);
+  return (d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0);
+}
+
+// SDL's software renderer draws two triangles that make an upright rectangle in one colour as
+// a copy of a rectangle of the texture, and everything else as triangles.
+bool SoftwareDrawsAsRectangle(const SDL_Vertex* v) {
+  auto same = [](const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y;
+  };
+  const SDL_Vertex &a = v[0], &b = v[1], &c = v[2], &d = v[5];  // quads go a b c, a c d
+  if (!same(v[3], a) || !same(v[4], c)) return false;
+  const bool upright = (a.position.y == b.position.y && b.position.x == c.position.x &&
+                        c.position.y == d.position.y && d.position.x == a.position.x) ||
+                       (a.position.x == b.position.x && b.position.y == c.position.y &&
+                        c.position.x == d.position.x && d.position.y == a.position.y);
+  auto sameColour = [](const SDL_Color& p, const SDL_Color& q) {
+    return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+  };
+  // The copy maps the texture the same way up as the rectangle; a mirrored picture is left to
+  // the triangles.
+  const bool forwards = (c.tex_coord.x - a.tex_coord.x) * (c.position.x - a.position.x) >= 0 &&
+                        (c.tex_coord.y - a.tex_coord.y) * (c.position.y - a.position.y) >= 0;
+  return upright && forwards && sameColour(a.color, b.color) && sameColour(a.color, c.color) &&
+         sameColour(a.color, d.color);
+}
+
+// SDL's software renderer maps a texture onto a triangle in 32-bit integers: a corner's texel
+// coordinate times the triangle's area in quarter pixels passes 2^31 for a large triangle far
+// into a page (a tilted head at 1920 x 1080), and the triangle is drawn from the wrong part of
+// the page. Such triangles are split into four, with the texture mapped exactly as before,
+// until each is small enough.
+void AppendSafeForSoftware(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
+                           float texW, float texH, int depth, std::vector<SDL_Vertex>& out) {
+  const double area = std::fabs(Cross(a.position, b.position, c.position)) + 2.0;
+  double texel = 1;
+  for (const SDL_Vertex* v : {&a, &b, &c})
+    texel = std::max({texel, double(v->tex_coord.x) * texW, double(v->tex_coord.y) * texH});
+  if (depth >= 8 || texel * 4.0 * area < double(1u << 30)) {
+    out.insert(out.end(), {a, b, c});
+    return;
+  }
+  auto mid = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+    auto avg = [](Uint8 s, Uint8 t) { return static_cast<Uint8>((s + t + 1) / 2); };
+    SDL_Vertex m;
+    m.position = {(p.position.x + q.position.x) * 0.5f, (p.position.y + q.position.y) * 0.5f};
+    m.color = {avg(p.color.r, q.color.r), avg(p.color.g, q.color.g), avg(p.color.b, q.color.b),
+               avg(p.color.a, q.color.a)};
+    m.tex_coord = {(p.tex_coord.x + q.tex_coord.x) * 0.5f, (p.tex_coord.y + q.tex_coord.y) * 0.5f};
+    return m;
+  };
+  const SDL_Vertex ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
+  AppendSafeForSoftware(a, ab, ca, texW, texH, depth + 1, out);
+  AppendSafeForSoftware(ab, b, bc, texW, texH, depth + 1, out);
+  AppendSafeForSoftware(ca, bc, c, texW, texH, depth + 1, out);
+  AppendSafeForSoftware(ab, bc, ca, texW, texH, depth + 1, out);
+}
 
 }  // namespace
 
@@ -86,14 +179,20 @@ struct Canvas::Impl {
   std::string folder;
   Stats stats;
   int maxTexture = 16384;
+  bool software = false;
 
   // pictures
-  std::vector<std::string> spritePaths;
+  std::vector<Sprite> sprites;  // the engine's, as last drawn
   bool spritesBuilt = false;
-  std::vector<SpriteSlot> slots;  // by sprite index
-  std::vector<PictureJob> jobs;   // by sprite index
-  std::vector<Texture> pages;
+  PictureGroups groups;
+  std::vector<GroupState> states;  // by group
+  std::vector<PictureJob> jobs;    // by sprite, at full size
+  GroupTracker tracker;
+  std::vector<char> drawnGroups;
+  int detailWanted = kFullDetail;
   BackgroundDecoder* decoder = nullptr;
+  uint64_t framesDrawn = 0;
+  std::vector<PictureJob> asked;  // scratch
 
   // glyphs
   Font fonts[2];  // regular, bold
@@ -109,21 +208,25 @@ struct Canvas::Impl {
 
   // per frame
   DrawList list;
+  size_t firstShown = 0;  // commands before it are hidden under an opaque layer
+  std::vector<char> textShown;
   std::vector<GlyphQuad> quads;
   std::vector<std::pair<uint32_t, uint32_t>> textQuads;  // first quad and count, per text
-  std::vector<SDL_Vertex> scratch;
+  std::vector<SDL_Vertex> scratch, split;
   std::vector<Batch> batches;  // the first batchCount are this frame's
   size_t batchCount = 0;
 
   Impl(SDL_Renderer* renderer, Warn w, BackgroundDecoder* d)
       : r(renderer), warn(std::move(w)), decoder(d) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(r, &info) == 0 && info.max_texture_width > 0 &&
-        info.max_texture_height > 0)
-      maxTexture = std::min(info.max_texture_width, info.max_texture_height);
+    if (SDL_GetRendererInfo(r, &info) == 0) {
+      if (info.max_texture_width > 0 && info.max_texture_height > 0)
+        maxTexture = std::min(info.max_texture_width, info.max_texture_height);
+      software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
   }
   ~Impl() {
-    DropPages();
+    DropGroups();
     DropGlyphPage();
   }
 
@@ -138,14 +241,6 @@ struct Canvas::Impl {
   // -------------------------------------------------------------------------------------------
   // [SECTION] Picture pages
 
-  void DropPages() {
-    for (Texture& p : pages)
-      if (p.tex) SDL_DestroyTexture(p.tex);
-    pages.clear();
-    slots.clear();
-    jobs.clear();
-  }
-
   Texture MakeTexture(int w, int h) {
     Texture t;
     t.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
@@ -157,150 +252,304 @@ struct Canvas::Impl {
     return t;
   }
 
-  // Uploads `p` with its edge pixels repeated kPagePadding times around it, so that filtering
-  // at the outline samples the picture's own edge, never a neighbour.
-  bool UploadExtruded(Texture& page, int x, int y, const Picture& p) {
-    const int pad = kPagePadding, w = p.w + 2 * pad, h = p.h + 2 * pad;
-    std::vector<uint8_t> buf(static_cast<size_t>(w) * h * 4);
-    for (int yy = 0; yy < h; ++yy) {
-      const int sy = std::clamp(yy - pad, 0, p.h - 1);
-      uint8_t* row = &buf[static_cast<size_t>(yy) * w * 4];
-      const uint8_t* src = &p.rgba[static_cast<size_t>(sy) * p.w * 4];
-      for (int xx = 0; xx < pad; ++xx) std::memcpy(row + xx * 4, src, 4);
-      std::memcpy(row + pad * 4, src, static_cast<size_t>(p.w) * 4);
-      for (int xx = pad + p.w; xx < w; ++xx) std::memcpy(row + xx * 4, src + (p.w - 1) * 4, 4);
-    }
-    const SDL_Rect rect{x - pad, y - pad, w, h};
-    return SDL_UpdateTexture(page.tex, &rect, buf.data(), w * 4) == 0;
+  static void DropAtlas(std::unique_ptr<GroupAtlas>& atlas) {
+    if (!atlas) return;
+    for (Texture& p : atlas->pages)
+      if (p.tex) SDL_DestroyTexture(p.tex);
+    atlas.reset();
   }
 
-  void MakePage(int index) {
-    Texture& page = pages[index];
-    Texture made = MakeTexture(page.w, page.h);
-    if (!made.tex) {
-      Warning("page", std::string("sepsis-story: cannot make a texture for pictures (SDL: ") +
-                          SDL_GetError() + "); some are drawn as plain rectangles");
-      return;
-    }
-    made.shared = page.shared;
-    made.whiteAt = page.whiteAt;
-    page = made;
-    if (page.shared) {
-      Picture white;
-      white.w = white.h = kWhiteBlock;
-      white.rgba.assign(static_cast<size_t>(kWhiteBlock) * kWhiteBlock * 4, 255);
-      if (UploadExtruded(page, page.whiteAt.x, page.whiteAt.y, white)) {
-        page.hasWhite = true;
-        page.white = {(page.whiteAt.x + kWhiteBlock * 0.5f) / page.w,
-                      (page.whiteAt.y + kWhiteBlock * 0.5f) / page.h};
-      }
+  void DropGroups() {
+    for (GroupState& s : states) {
+      DropAtlas(s.live);
+      DropAtlas(s.coming);
     }
   }
 
-  void BrokenPicture(int index, const std::string& why) {
-    slots[index].state = SpriteSlot::Broken;
-    const std::string& path = jobs[index].path;
-    Warning("picture:" + path, "sepsis-story: picture '" + path + "' cannot be drawn (" + why +
-                                   "); drawing a plain rectangle instead");
+  // The name a warning gives a picture: its path in the scene's folder.
+  std::string PictureName(int sprite) const {
+    const std::string& path = jobs[sprite].path;
+    if (folder.empty()) return path;
+    std::error_code ec;
+    const auto base = std::filesystem::weakly_canonical(std::filesystem::absolute(folder), ec);
+    const auto rel = std::filesystem::path(path).lexically_relative(base);
+    return ec || rel.empty() || *rel.begin() == ".." ? path : rel.generic_string();
+  }
+
+  void BrokenPicture(int sprite, SpriteSlot& slot, const std::string& why) {
+    slot.state = SpriteSlot::Broken;
+    const auto& files = sprites[sprite].files;
+    const std::string file = files.empty() ? std::string() : files.front() + ": ";
+    Warning("picture:" + jobs[sprite].path, "sepsis-story: " + file + "picture '" +
+                                                PictureName(sprite) + "' cannot be drawn (" + why +
+                                                "); drawing a plain rectangle instead");
   }
 
   void SyncSprites(const Engine& engine) {
-    const auto& sprites = engine.sprites;
-    bool same = spritesBuilt && spritePaths.size() == sprites.size();
-    for (size_t i = 0; same && i < sprites.size(); ++i) same = spritePaths[i] == sprites[i].path;
+    const auto& now = engine.sprites;
+    bool same = spritesBuilt && sprites.size() == now.size();
+    for (size_t i = 0; same && i < now.size(); ++i) same = sprites[i].path == now[i].path;
     if (same) return;
-    DropPages();
-    spritePaths.clear();
-    for (const Sprite& s : sprites) spritePaths.push_back(s.path);
+    // A decoder handed to a new canvas may already hold the first frame's pictures; after a
+    // reload what it holds is of the old scene.
+    if (decoder && spritesBuilt) decoder->Reset();
+    DropGroups();
+    sprites = now;
+    jobs.clear();
+    for (size_t i = 0; i < sprites.size(); ++i)
+      jobs.push_back({static_cast<int>(i), sprites[i].path,
+                      static_cast<int>(sprites[i].nativeSize.x),
+                      static_cast<int>(sprites[i].nativeSize.y), kFullDetail, kPagePadding});
     spritesBuilt = true;
-    slots.assign(sprites.size(), {});
-    jobs.assign(sprites.size(), {});
+    groups = GroupPictures(sprites, PlayOrder(engine));
+    states.clear();
+    states.resize(static_cast<size_t>(groups.Count()));
+    tracker.Reset(groups.Count());
+  }
 
-    // Pages are laid out from the sizes the loader read from the headers, and made at once: making
-    // a large texture can take tens of milliseconds, which is better spent before the first frame
-    // than in the middle of an animation. The pixels follow, each picture when it is first drawn or
-    // when the decoder has it ready.
-    const std::vector<PictureJob> order = Canvas::PictureJobs(engine);
-    // Tallest first packs pages most tightly.
-    std::vector<PictureJob> byHeight = order;
-    std::stable_sort(byHeight.begin(), byHeight.end(),
-                     [](const PictureJob& a, const PictureJob& b) { return a.h > b.h; });
-    const int pageSide = std::min(kMaxSharedPage, maxTexture);
-    AtlasPacker packer(pageSide, kPagePadding, kWhiteBlock);
-    std::vector<PackedRect> at(sprites.size());
-    for (const PictureJob& job : byHeight) {
-      jobs[job.index] = job;
-      SpriteSlot& slot = slots[job.index];
-      // A picture larger than the renderer allows is drawn from a smaller copy.
-      while (job.w / slot.shrink + 2 * kPagePadding > maxTexture ||
-             job.h / slot.shrink + 2 * kPagePadding > maxTexture)
-        ++slot.shrink;
-      slot.w = std::max(1, job.w / slot.shrink);
-      slot.h = std::max(1, job.h / slot.shrink);
-      at[job.index] = packer.Add(slot.w, slot.h);
-    }
-    for (int p = 0; p < packer.PageCount(); ++p) {
+  PictureJob JobFor(int sprite, const SpriteSlot& slot) const {
+    PictureJob job = jobs[sprite];
+    job.eighths = slot.eighths;
+    return job;
+  }
+
+  // Lays out a group at a size. Its pages are made when the first picture goes on them, so that
+  // a group costs memory only as its pictures arrive.
+  std::unique_ptr<GroupAtlas> MakeAtlas(int group, int eighths) {
+    auto atlas = std::make_unique<GroupAtlas>();
+    atlas->eighths = eighths;
+    const auto& members = groups.members[group];
+    const GroupLayout layout =
+        LayoutGroup(sprites, members, eighths, std::min(kMaxPageSide, maxTexture));
+    for (const GroupLayout::Page& p : layout.pages) {
       Texture page;
-      page.w = packer.PageWidth(p);
-      page.h = packer.PageHeight(p);
-      page.shared = packer.SharedPage(p);
-      if (page.shared) page.whiteAt = {packer.Reserved(p).x, packer.Reserved(p).y};
-      pages.push_back(page);
-      MakePage(p);
+      page.w = p.w;
+      page.h = p.h;
+      page.whiteAt = {p.whiteX, p.whiteY};
+      atlas->pages.push_back(page);
     }
-    for (size_t i = 0; i < sprites.size(); ++i) {
-      SpriteSlot& slot = slots[i];
-      if (at[i].page < 0) {
-        jobs[i].path = sprites[i].path;
-        BrokenPicture(static_cast<int>(i), "it has no size");
+    atlas->slots.resize(members.size());
+    for (size_t m = 0; m < members.size(); ++m) {
+      const GroupLayout::Place& place = layout.places[m];
+      SpriteSlot& slot = atlas->slots[m];
+      slot.eighths = place.eighths;
+      if (jobs[members[m]].w <= 0 || jobs[members[m]].h <= 0) {
+        BrokenPicture(members[m], slot, "it has no size");
         continue;
       }
-      const Texture& page = pages[at[i].page];
-      if (!page.tex) {
-        slot.state = SpriteSlot::Broken;  // the page could not be made (warned once)
+      if (place.at.page < 0) {
+        BrokenPicture(members[m], slot,
+                      place.tooLarge ? "it is larger than a picture page"
+                                     : "its screens' pictures need more pages than allowed");
         continue;
       }
-      slot.page = at[i].page;
-      slot.x = at[i].x;
-      slot.y = at[i].y;
+      const Texture& page = atlas->pages[place.at.page];
+      slot.page = place.at.page;
+      slot.x = place.at.x;
+      slot.y = place.at.y;
+      slot.w = place.w;
+      slot.h = place.h;
       slot.u0 = static_cast<float>(slot.x) / page.w;
       slot.v0 = static_cast<float>(slot.y) / page.h;
       slot.du = static_cast<float>(slot.w) / page.w;
       slot.dv = static_cast<float>(slot.h) / page.h;
       slot.state = SpriteSlot::Pending;
+      ++atlas->pending;
     }
-    if (decoder && !decoder->Serves(spritePaths)) decoder->Reset(order);
+    return atlas;
   }
 
-  void Upload(PreparedPicture& r) {
-    if (r.index < 0 || r.index >= static_cast<int>(slots.size())) return;
-    SpriteSlot& slot = slots[r.index];
-    if (slot.state != SpriteSlot::Pending) return;
-    if (!r.ok) return BrokenPicture(r.index, r.error);
-    if (slot.shrink > 1) r.pic = Downscale(r.pic, slot.shrink);
-    if (r.pic.w != slot.w || r.pic.h != slot.h ||
-        !UploadExtruded(pages[slot.page], slot.x, slot.y, r.pic))
-      return BrokenPicture(r.index, std::string("SDL: ") + SDL_GetError());
-    slot.state = SpriteSlot::Ready;
+  void AskFor(int group, const GroupAtlas& atlas) {
+    const auto& members = groups.members[group];
+    for (size_t m = 0; m < members.size(); ++m)
+      if (atlas.slots[m].state == SpriteSlot::Pending)
+        asked.push_back(JobFor(members[m], atlas.slots[m]));
+  }
+
+  // Stops the decoder working for a group; `keep` (may be null): an atlas whose jobs stay.
+  void CancelFor(int group, const GroupAtlas* keep) {
+    if (!decoder) return;
+    decoder->Cancel([&](const PictureJob& j) {
+      if (j.index < 0 || j.index >= static_cast<int>(groups.groupOf.size()) ||
+          groups.groupOf[j.index] != group)
+        return false;
+      return !keep || keep->slots[groups.memberOf[j.index]].eighths != j.eighths;
+    });
+  }
+
+  bool PageReady(Texture& page) {
+    if (page.tex) return true;
+    if (page.failed) return false;
+    Texture made = MakeTexture(page.w, page.h);
+    if (!made.tex) {
+      page.failed = true;
+      Warning("page", std::string("sepsis-story: cannot make a texture for pictures (SDL: ") +
+                          SDL_GetError() + "); some are drawn as plain rectangles");
+      return false;
+    }
+    made.whiteAt = page.whiteAt;
+    page = made;
+    Picture white;
+    white.w = white.h = kWhiteBlock;
+    white.rgba.assign(static_cast<size_t>(kWhiteBlock) * kWhiteBlock * 4, 255);
+    white = Extrude(white, kPagePadding);
+    const SDL_Rect rect{page.whiteAt.x - kPagePadding, page.whiteAt.y - kPagePadding, white.w,
+                        white.h};
+    if (SDL_UpdateTexture(page.tex, &rect, white.rgba.data(), white.w * 4) == 0) {
+      page.hasWhite = true;
+      page.white = {(page.whiteAt.x + kWhiteBlock * 0.5f) / page.w,
+                    (page.whiteAt.y + kWhiteBlock * 0.5f) / page.h};
+    }
+    return true;
+  }
+
+  // Puts a prepared picture on the page of every atlas of its group that waits for it.
+  void Upload(const PreparedPicture& prepared) {
+    const int sprite = prepared.job.index;
+    if (sprite < 0 || sprite >= static_cast<int>(jobs.size()) ||
+        prepared.job.path != jobs[sprite].path)
+      return;
+    const int g = groups.groupOf[sprite], m = groups.memberOf[sprite];
+    GroupState& state = states[g];
+    for (GroupAtlas* atlas : {state.live.get(), state.coming.get()}) {
+      if (!atlas) continue;
+      SpriteSlot& slot = atlas->slots[m];
+      if (slot.state != SpriteSlot::Pending || slot.eighths != prepared.job.eighths) continue;
+      --atlas->pending;
+      if (!prepared.ok) {
+        BrokenPicture(sprite, slot, prepared.error);
+        continue;
+      }
+      const Picture& pic = prepared.pic;
+      if (pic.w != slot.w + 2 * kPagePadding || pic.h != slot.h + 2 * kPagePadding) {
+        BrokenPicture(sprite, slot, "it did not decode to the size expected");
+        continue;
+      }
+      Texture& page = atlas->pages[slot.page];
+      if (!PageReady(page)) {
+        slot.state = SpriteSlot::Broken;
+        continue;
+      }
+      const SDL_Rect rect{slot.x - kPagePadding, slot.y - kPagePadding, pic.w, pic.h};
+      if (SDL_UpdateTexture(page.tex, &rect, pic.rgba.data(), pic.w * 4) != 0) {
+        BrokenPicture(sprite, slot, std::string("SDL: ") + SDL_GetError());
+        continue;
+      }
+      slot.state = SpriteSlot::Ready;
+      slot.opaque = prepared.opaque;
+    }
+    if (state.coming && state.coming->pending == 0) {
+      DropAtlas(state.live);
+      state.live = std::move(state.coming);
+    }
+  }
+
+  const SpriteSlot* LiveSlot(int sprite) const {
+    if (sprite < 0 || sprite >= static_cast<int>(jobs.size())) return nullptr;
+    const GroupAtlas* atlas = states[groups.groupOf[sprite]].live.get();
+    return atlas ? &atlas->slots[groups.memberOf[sprite]] : nullptr;
+  }
+
+  // Keeps the groups the tracker wants, at the detail the screen needs, and lets the others go.
+  // The group kept only for Back is held at half that detail: Back finds its pictures at once,
+  // a little soft for the moment it takes to decode them sharp again, and the memory it holds
+  // meanwhile is a quarter. Everything new is asked of the decoder at once, most urgent first,
+  // so that the next group is decoding while the current one plays.
+  void KeepWantedGroups() {
+    drawnGroups.assign(static_cast<size_t>(groups.Count()), 0);
+    for (size_t c = firstShown; c < list.commands.size(); ++c) {
+      const DrawCommand& cmd = list.commands[c];
+      if (cmd.kind == DrawCommand::Kind::Triangles && cmd.sprite >= 0 &&
+          cmd.sprite < static_cast<int>(jobs.size()))
+        drawnGroups[groups.groupOf[cmd.sprite]] = 1;
+    }
+    const std::vector<int>& wanted = tracker.Update(drawnGroups);
+    for (int g = 0; g < groups.Count(); ++g) {
+      GroupState& s = states[g];
+      if (tracker.Wanted(g) || (!s.live && !s.coming)) continue;
+      CancelFor(g, nullptr);
+      DropAtlas(s.live);
+      DropAtlas(s.coming);
+    }
+    asked.clear();
+    for (int g : wanted) {
+      GroupState& s = states[g];
+      if (groups.members[g].empty()) continue;
+      const int detail =
+          g == tracker.Behind() && !drawnGroups[g] ? std::max(1, detailWanted / 2) : detailWanted;
+      if (s.live && s.live->eighths != detail && !decoder)
+        DropAtlas(s.live);  // without a decoder nothing could fill another size meanwhile
+      if (!s.live) {
+        s.live = MakeAtlas(g, detail);
+        AskFor(g, *s.live);
+      } else if (s.live->eighths == detail) {
+        if (s.coming) {  // back at the detail it has: the other is not needed after all
+          CancelFor(g, s.live.get());
+          DropAtlas(s.coming);
+        }
+      } else if (!drawnGroups[g]) {
+        // Not on screen: laid out again at once, so that it never holds both details.
+        CancelFor(g, nullptr);
+        DropAtlas(s.live);
+        DropAtlas(s.coming);
+        s.live = MakeAtlas(g, detail);
+        AskFor(g, *s.live);
+      } else if (!s.coming || s.coming->eighths != detail) {
+        // The window changed size, or the group came back into play: it is laid out again and
+        // drawn as it was until the new detail is complete.
+        if (s.coming) CancelFor(g, s.live.get());
+        DropAtlas(s.coming);
+        s.coming = MakeAtlas(g, detail);
+        AskFor(g, *s.coming);
+        if (s.coming->pending == 0) {
+          DropAtlas(s.live);
+          s.live = std::move(s.coming);
+        }
+      }
+    }
+    if (decoder && !asked.empty()) decoder->Request(asked);
   }
 
   // Uploads whatever this frame draws that is still missing, then some of what the decoder has
   // finished ahead of need: a few milliseconds' worth a frame, so that no frame stalls on it.
   void MakePicturesReady() {
-    for (const DrawCommand& cmd : list.commands) {
-      if (cmd.kind != DrawCommand::Kind::Triangles || cmd.sprite < 0 ||
-          cmd.sprite >= static_cast<int>(slots.size()) ||
-          slots[cmd.sprite].state != SpriteSlot::Pending)
-        continue;
-      PreparedPicture r =
-          decoder ? decoder->Need(cmd.sprite) : PreparePicture(jobs[cmd.sprite], PictureLimits{});
+    for (size_t c = firstShown; c < list.commands.size(); ++c) {
+      const DrawCommand& cmd = list.commands[c];
+      if (cmd.kind != DrawCommand::Kind::Triangles) continue;
+      const SpriteSlot* slot = LiveSlot(cmd.sprite);
+      if (!slot || slot->state != SpriteSlot::Pending) continue;
+      const PictureJob job = JobFor(cmd.sprite, *slot);
+      bool waited = true;
+      const PreparedPicture r = decoder ? decoder->Need(job, &waited) : PreparePicture(job, {});
+      stats.picturesWaited += waited ? 1 : 0;
       Upload(r);
     }
-    if (!decoder) return;
+    // The first frame shows as soon as its own pictures are up; the rest can follow.
+    const bool first = framesDrawn++ == 0;
+    if (!decoder || first) return;
     const Uint64 start = SDL_GetPerformanceCounter();
     const Uint64 budget = SDL_GetPerformanceFrequency() * kUploadBudgetMs / 1000;
     PreparedPicture r;
     while (SDL_GetPerformanceCounter() - start <= budget && decoder->TakeFinished(r)) Upload(r);
+  }
+
+  void CountPictureMemory() {
+    for (int g = 0; g < groups.Count(); ++g) {
+      const GroupState& s = states[g];
+      if (s.live) ++stats.groupsResident;
+      for (const GroupAtlas* atlas : {s.live.get(), s.coming.get()}) {
+        if (!atlas) continue;
+        for (const SpriteSlot& slot : atlas->slots)
+          stats.picturesReady += slot.state == SpriteSlot::Ready ? 1 : 0;
+        for (const Texture& p : atlas->pages) {
+          if (!p.tex) continue;
+          ++stats.pages;
+          stats.pictureBytes += static_cast<size_t>(p.w) * p.h * 4;
+        }
+      }
+    }
+    stats.detail = detailWanted;
+    stats.currentGroup = tracker.Current();
   }
 
   // -------------------------------------------------------------------------------------------
@@ -319,7 +568,7 @@ struct Canvas::Impl {
     if (!glyphPage.tex) return false;
     glyphSide = side;
     glyphAlpha.assign(static_cast<size_t>(side) * side, 0);
-    glyphPacker = std::make_unique<AtlasPacker>(side, 1, kWhiteBlock);
+    glyphPacker = std::make_unique<AtlasPacker>(side, 1, kWhiteBlock, 1);
     glyphPacker->Add(1, 1);  // opens the page, with its white block
     const PackedRect white = glyphPacker->Reserved(0);
     for (int y = white.y - 1; y < white.y + kWhiteBlock + 1; ++y)
@@ -479,22 +728,24 @@ struct Canvas::Impl {
       bool full = false;
       for (size_t i = 0; i < list.texts.size() && !full; ++i) {
         const uint32_t first = static_cast<uint32_t>(quads.size());
+        if (!textShown[i]) {
+          textQuads[i] = {first, 0};
+          continue;
+        }
         full = !PrepareText(list.texts[i], k, cx, cy);
         textQuads[i] = {first, static_cast<uint32_t>(quads.size()) - first};
       }
       if (!full || attempt == 2) break;
-      const int side = std::min(glyphSide * 2, std::min(maxTexture, kMaxSharedPage));
+      const int side = std::min(glyphSide * 2, std::min(maxTexture, kMaxPageSide));
       if (!MakeGlyphPage(side) && !MakeGlyphPage(std::min(kGlyphPageStart, maxTexture))) return;
     }
     UploadGlyphs();
   }
 
   // -------------------------------------------------------------------------------------------
-  // [SECTION] Frame
 
-  static bool Overlap(const Batch& b, float x0, float y0, float x1, float y1) {
-    return b.x0 < x1 && x0 < b.x1 && b.y0 < y1 && y0 < b.y1;
-  }
+  // -------------------------------------------------------------------------------------------
+  // [SECTION] Frame
 
   // Adds one command's triangles. They join the latest batch of a texture that can draw them
   // when nothing drawn since that batch overlaps them: moving them earlier past triangles they do
@@ -502,12 +753,12 @@ struct Canvas::Impl {
   // for the pictures and one for the text. `want` null: untextured, drawn with any white block.
   void Add(const Texture* want, const SDL_Vertex* v, size_t n) {
     if (n == 0) return;
-    float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
+    Box box{v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
     for (size_t i = 1; i < n; ++i) {
-      x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
-      y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+      box.x0 = std::min(box.x0, v[i].position.x), box.x1 = std::max(box.x1, v[i].position.x);
+      box.y0 = std::min(box.y0, v[i].position.y), box.y1 = std::max(box.y1, v[i].position.y);
     }
-    x0 -= 1, y0 -= 1, x1 += 1, y1 += 1;  // filtering reaches a pixel beyond the edge
+    box.x0 -= 1, box.y0 -= 1, box.x1 += 1, box.y1 += 1;  // filtering reaches a pixel beyond
     auto fits = [&](const Batch& b) { return want ? b.tex == want : !b.tex || b.tex->hasWhite; };
     Batch* into = nullptr;
     for (size_t j = batchCount; j-- > 0;) {
@@ -515,22 +766,47 @@ struct Canvas::Impl {
         into = &batches[j];
         break;
       }
-      if (Overlap(batches[j], x0, y0, x1, y1)) break;
+      if (batches[j].Overlaps(box)) break;
     }
     if (!into) {
       if (batchCount == batches.size()) batches.emplace_back();
       into = &batches[batchCount++];
       into->vertices.clear();
+      into->boxes.clear();
       into->tex = want ? want : WhiteSource();
-      into->x0 = x0, into->y0 = y0, into->x1 = x1, into->y1 = y1;
     }
-    into->x0 = std::min(into->x0, x0), into->y0 = std::min(into->y0, y0);
-    into->x1 = std::max(into->x1, x1), into->y1 = std::max(into->y1, y1);
+    into->boxes.push_back(box);
     const size_t at = into->vertices.size();
     into->vertices.insert(into->vertices.end(), v, v + n);
     if (!want && into->tex)
       for (size_t i = at; i < into->vertices.size(); ++i)
         into->vertices[i].tex_coord = into->tex->white;
+  }
+
+  // Textured triangles for SDL's software renderer: rectangles as they are, other triangles
+  // split where its arithmetic would overflow (AppendSafeForSoftware).
+  void AddForSoftware(const Texture* tex, const SDL_Vertex* v, size_t n) {
+    split.clear();
+    const float tw = static_cast<float>(tex->w), th = static_cast<float>(tex->h);
+    for (size_t i = 0; i + 3 <= n; i += 3) {
+      if (i % 6 == 0 && i + 6 <= n && SoftwareDrawsAsRectangle(v + i)) {
+        // The copy truncates the rectangle's position and size to whole pixels, which leaves its
+        // right and bottom edges up to two pixels short of where a GPU draws them; rounded
+        // corners give the pixels a GPU covers (those whose centres lie inside).
+        const size_t at = split.size();
+        split.insert(split.end(), v + i, v + i + 6);
+        for (size_t j = at; j < split.size(); ++j)
+          split[j].position = {std::round(split[j].position.x), std::round(split[j].position.y)};
+        // Opposite corners on one line: nothing left to cover, as a GPU would cover nothing.
+        if (split[at].position.x == split[at + 2].position.x ||
+            split[at].position.y == split[at + 2].position.y)
+          split.resize(at);
+        i += 3;
+        continue;
+      }
+      AppendSafeForSoftware(v[i], v[i + 1], v[i + 2], tw, th, 0, split);
+    }
+    Add(tex, split.data(), split.size());
   }
 
   void Submit() {
@@ -546,29 +822,75 @@ struct Canvas::Impl {
 
   // Any made texture with a white block, for untextured triangles.
   const Texture* WhiteSource() const {
-    for (const Texture& p : pages)
-      if (p.tex && p.hasWhite) return &p;
+    for (const GroupState& s : states)
+      if (s.live)
+        for (const Texture& p : s.live->pages)
+          if (p.tex && p.hasWhite) return &p;
     if (glyphPage.tex && glyphPage.hasWhite) return &glyphPage;
     return nullptr;
+  }
+
+  SDL_FPoint ToWindow(const DrawVertex& v, float k, float cx, float cy) const {
+    return {v.x * k + cx, cy - v.y * k};
+  }
+
+  // True when quad `at` (six indices: two triangles) is opaque and covers every pixel of `clip`.
+  bool QuadHidesAll(uint32_t at, const SDL_Rect& clip, float k, float cx, float cy) const {
+    SDL_FPoint p[6];
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int i = 0; i < 6; ++i) {
+      const DrawVertex& v = list.vertices[list.indices[at + i]];
+      if (ToSdl(v.color).a != 255) return false;
+      p[i] = ToWindow(v, k, cx, cy);
+      x0 = std::min(x0, p[i].x), x1 = std::max(x1, p[i].x);
+      y0 = std::min(y0, p[i].y), y1 = std::max(y1, p[i].y);
+    }
+    // Every pixel centre of the clip lies inside the box...
+    if (x0 > clip.x + 0.49f || y0 > clip.y + 0.49f || x1 < clip.x + clip.w - 0.49f ||
+        y1 < clip.y + clip.h - 0.49f)
+      return false;
+    // ...whose corners are the only vertices, and the two triangles are its two halves: points
+    // on either side of both diagonals each lie in one of them.
+    constexpr float kEps = 1e-3f;
+    for (const SDL_FPoint& q : p)
+      if ((std::fabs(q.x - x0) > kEps && std::fabs(q.x - x1) > kEps) ||
+          (std::fabs(q.y - y0) > kEps && std::fabs(q.y - y1) > kEps))
+        return false;
+    const float w = x1 - x0, h = y1 - y0;
+    for (const SDL_FPoint probe :
+         {SDL_FPoint{x0 + w * 0.25f, y0 + h * 0.5f}, SDL_FPoint{x0 + w * 0.75f, y0 + h * 0.5f},
+          SDL_FPoint{x0 + w * 0.5f, y0 + h * 0.25f}, SDL_FPoint{x0 + w * 0.5f, y0 + h * 0.75f}})
+      if (!Inside(probe, p[0], p[1], p[2]) && !Inside(probe, p[3], p[4], p[5])) return false;
+    return true;
+  }
+
+  // The first command that can show: everything before an opaque layer over the whole design
+  // area (a backdrop laid over the title, which stays beneath) would be painted over, so it is
+  // neither drawn nor kept decoded for it.
+  size_t FirstShownCommand(const SDL_Rect& clip, float k, float cx, float cy) const {
+    for (size_t c = list.commands.size(); c-- > 0;) {
+      const DrawCommand& cmd = list.commands[c];
+      if (cmd.kind != DrawCommand::Kind::Triangles) continue;
+      if (cmd.sprite >= 0) {
+        const SpriteSlot* slot = LiveSlot(cmd.sprite);
+        if (!slot || slot->state != SpriteSlot::Ready || !slot->opaque) continue;
+      }
+      for (uint32_t i = cmd.firstIndex; i + 6 <= cmd.firstIndex + cmd.indexCount; i += 6)
+        if (QuadHidesAll(i, clip, k, cx, cy)) return c;
+    }
+    return 0;
   }
 
   void Draw(const Engine& engine) {
     stats = {};
     SyncSprites(engine);
     engine.BuildDrawList(list);
-    MakePicturesReady();
 
     const float sw = static_cast<float>(engine.screenWidth),
                 sh = static_cast<float>(engine.screenHeight);
-    const float ortho = engine.cameraOrthoSize > 0 ? engine.cameraOrthoSize : 5.4f;
-    const float k = sh / (ortho * 200.0f);  // window pixels per design pixel
+    const float k = PixelsPerDesignPixel(engine);  // window pixels per design pixel
     const float cx = sw * 0.5f, cy = sh * 0.5f;
-
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_RenderClear(r);
-    stats.pages = static_cast<int>(pages.size());
+    detailWanted = DetailForScale(k);
 
     // Letterbox: only the design area is drawn. (An empty clip rectangle would turn clipping
     // off in SDL, so an empty design area draws nothing at all.)
@@ -581,15 +903,30 @@ struct Canvas::Impl {
         std::max(0, static_cast<int>(std::lround(cy - Engine::kDesignHeight * 0.5f * k)));
     const int y1 =
         std::min(oh, static_cast<int>(std::lround(cy + Engine::kDesignHeight * 0.5f * k)));
-    if (x1 <= x0 || y1 <= y0) return;
-    const SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
+    const SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+
+    firstShown = clip.w > 0 && clip.h > 0 ? FirstShownCommand(clip, k, cx, cy) : 0;
+    stats.hiddenCommands = static_cast<int>(firstShown);
+    KeepWantedGroups();
+    MakePicturesReady();
+    CountPictureMemory();
+
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_RenderClear(r);
+    if (clip.w <= 0 || clip.h <= 0) return;
     SDL_RenderSetClipRect(r, &clip);
 
+    textShown.assign(list.texts.size(), 0);
+    for (size_t c = firstShown; c < list.commands.size(); ++c)
+      if (list.commands[c].kind == DrawCommand::Kind::Text) textShown[list.commands[c].text] = 1;
     PrepareCaptions(k, cx, cy);
     stats.glyphPageSide = glyphSide;
 
     batchCount = 0;
-    for (const DrawCommand& cmd : list.commands) {
+    for (size_t c = firstShown; c < list.commands.size(); ++c) {
+      const DrawCommand& cmd = list.commands[c];
       if (cmd.kind == DrawCommand::Kind::Text) {
         const auto [first, count] = textQuads[cmd.text];
         scratch.clear();
@@ -597,24 +934,30 @@ struct Canvas::Impl {
           const SDL_Vertex* v = quads[q].v;
           scratch.insert(scratch.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
         }
-        Add(&glyphPage, scratch.data(), scratch.size());
+        if (software)
+          AddForSoftware(&glyphPage, scratch.data(), scratch.size());
+        else
+          Add(&glyphPage, scratch.data(), scratch.size());
         continue;
       }
-      const SpriteSlot* slot = cmd.sprite >= 0 && cmd.sprite < static_cast<int>(slots.size()) &&
-                                       slots[cmd.sprite].state == SpriteSlot::Ready
-                                   ? &slots[cmd.sprite]
-                                   : nullptr;
+      const SpriteSlot* slot = LiveSlot(cmd.sprite);
+      if (slot && slot->state != SpriteSlot::Ready) slot = nullptr;
+      const Texture* page =
+          slot ? &states[groups.groupOf[cmd.sprite]].live->pages[slot->page] : nullptr;
       scratch.clear();
       for (uint32_t i = cmd.firstIndex; i < cmd.firstIndex + cmd.indexCount; ++i) {
         const DrawVertex& dv = list.vertices[list.indices[i]];
         SDL_Vertex v;
-        v.position = {dv.x * k + cx, cy - dv.y * k};
+        v.position = ToWindow(dv, k, cx, cy);
         v.color = ToSdl(dv.color);
         v.tex_coord = slot ? SDL_FPoint{slot->u0 + dv.u * slot->du, slot->v0 + dv.v * slot->dv}
                            : SDL_FPoint{0, 0};
         scratch.push_back(v);
       }
-      Add(slot ? &pages[slot->page] : nullptr, scratch.data(), scratch.size());
+      if (software && page)
+        AddForSoftware(page, scratch.data(), scratch.size());
+      else
+        Add(page, scratch.data(), scratch.size());
     }
     Submit();
     SDL_RenderSetClipRect(r, nullptr);
@@ -624,24 +967,43 @@ struct Canvas::Impl {
 Canvas::Canvas(SDL_Renderer* renderer, Warn warn, BackgroundDecoder* decoder)
     : impl_(std::make_unique<Impl>(renderer, std::move(warn), decoder)) {}
 
-std::vector<PictureJob> Canvas::PictureJobs(const Engine& engine) {
-  const auto& sprites = engine.sprites;
-  std::vector<PictureJob> out;
-  std::vector<bool> taken(sprites.size(), false);
-  auto add = [&](int i) {
-    if (i < 0 || i >= static_cast<int>(sprites.size()) || taken[i]) return;
-    taken[i] = true;
-    const int w = static_cast<int>(sprites[i].nativeSize.x),
-              h = static_cast<int>(sprites[i].nativeSize.y);
-    if (w > 0 && h > 0) out.push_back({i, sprites[i].path, w, h});
-  };
+std::vector<PictureJob> Canvas::FirstPictures(const Engine& engine) {
+  const PictureGroups groups = GroupPictures(engine.sprites, PlayOrder(engine));
+  const int detail = DetailForScale(PixelsPerDesignPixel(engine));
   DrawList frame;
   engine.BuildDrawList(frame);
+  std::vector<char> drawn(static_cast<size_t>(groups.Count()), 0);
+  std::vector<int> order;  // the pictures drawn, then the rest of the group being played
   for (const DrawCommand& c : frame.commands)
-    if (c.kind == DrawCommand::Kind::Triangles) add(c.sprite);
-  for (int i = 0; i < static_cast<int>(sprites.size()); ++i) add(i);
+    if (c.kind == DrawCommand::Kind::Triangles && c.sprite >= 0 &&
+        c.sprite < static_cast<int>(engine.sprites.size())) {
+      order.push_back(c.sprite);
+      drawn[groups.groupOf[c.sprite]] = 1;
+    }
+  GroupTracker tracker;
+  tracker.Reset(groups.Count());
+  tracker.Update(drawn);
+  if (tracker.Current() >= 0) {
+    const auto& members = groups.members[tracker.Current()];
+    order.insert(order.end(), members.begin(), members.end());
+  }
+  std::vector<PictureJob> out;
+  std::vector<char> taken(engine.sprites.size(), 0);
+  std::vector<GroupLayout> layouts(static_cast<size_t>(groups.Count()));
+  for (int s : order) {
+    if (taken[s]) continue;
+    taken[s] = 1;
+    const int g = groups.groupOf[s];
+    if (layouts[g].places.empty())
+      layouts[g] = LayoutGroup(engine.sprites, groups.members[g], detail);
+    const GroupLayout::Place& place = layouts[g].places[groups.memberOf[s]];
+    if (place.at.page < 0) continue;
+    out.push_back({s, engine.sprites[s].path, static_cast<int>(engine.sprites[s].nativeSize.x),
+                   static_cast<int>(engine.sprites[s].nativeSize.y), place.eighths, kPagePadding});
+  }
   return out;
 }
+
 Canvas::~Canvas() = default;
 
 void Canvas::SetSceneFolder(const std::string& folder) {
@@ -656,5 +1018,14 @@ void Canvas::SetSceneFolder(const std::string& folder) {
 
 void Canvas::Draw(const Engine& engine) { impl_->Draw(engine); }
 const Canvas::Stats& Canvas::LastFrame() const { return impl_->stats; }
+
+bool Canvas::GroupResident(int group) const {
+  return group >= 0 && group < static_cast<int>(impl_->states.size()) &&
+         impl_->states[group].live != nullptr;
+}
+
+int Canvas::GroupDetail(int group) const {
+  return GroupResident(group) ? impl_->states[group].live->eighths : 0;
+}
 
 }  // namespace ss

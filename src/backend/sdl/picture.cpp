@@ -1,6 +1,8 @@
 #include "picture.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -100,40 +102,105 @@ void BleedIntoTransparent(Picture& p) {
     }
 }
 
-Picture Downscale(const Picture& p, int factor) {
-  Picture out;
-  factor = std::max(factor, 1);
-  out.w = std::max(1, p.w / factor);
-  out.h = std::max(1, p.h / factor);
-  out.rgba.assign(static_cast<size_t>(out.w) * out.h * 4, 0);
-  for (int y = 0; y < out.h; ++y)
-    for (int x = 0; x < out.w; ++x) {
-      uint32_t acc[4] = {0, 0, 0, 0}, n = 0;
-      for (int sy = y * factor; sy < std::min(p.h, (y + 1) * factor); ++sy)
-        for (int sx = x * factor; sx < std::min(p.w, (x + 1) * factor); ++sx) {
-          const uint8_t* s = &p.rgba[(static_cast<size_t>(sy) * p.w + sx) * 4];
-          for (int c = 0; c < 3; ++c) acc[c] += s[c] * s[3];
-          acc[3] += s[3];
-          ++n;
-        }
-      uint8_t* d = &out.rgba[(static_cast<size_t>(y) * out.w + x) * 4];
-      if (acc[3] > 0)
-        for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(acc[c] / acc[3]);
-      d[3] = static_cast<uint8_t>(n ? acc[3] / n : 0);
+namespace {
+
+// Which source pixels an output pixel covers along one axis, and how much of each.
+struct Tap {
+  int source;
+  float weight;
+};
+struct Taps {
+  std::vector<uint32_t> first;  // by output pixel, into `taps`; one more at the end
+  std::vector<Tap> taps;
+};
+
+Taps AreaTaps(int from, int to) {
+  Taps t;
+  const double step = static_cast<double>(from) / to;
+  for (int i = 0; i < to; ++i) {
+    t.first.push_back(static_cast<uint32_t>(t.taps.size()));
+    const double lo = i * step, hi = std::min<double>(from, (i + 1) * step);
+    for (int s = static_cast<int>(lo); s < from && s < hi; ++s) {
+      const double cover = std::min<double>(hi, s + 1) - std::max<double>(lo, s);
+      if (cover > 1e-9) t.taps.push_back({s, static_cast<float>(cover / (hi - lo))});
     }
+  }
+  t.first.push_back(static_cast<uint32_t>(t.taps.size()));
+  return t;
+}
+
+}  // namespace
+
+Picture Resample(const Picture& p, int w, int h) {
+  w = std::clamp(w, 1, std::max(p.w, 1));
+  h = std::clamp(h, 1, std::max(p.h, 1));
+  if (w == p.w && h == p.h) return p;
+  const Taps across = AreaTaps(p.w, w), down = AreaTaps(p.h, h);
+  Picture out;
+  out.w = w;
+  out.h = h;
+  out.rgba.resize(static_cast<size_t>(w) * h * 4);
+  std::vector<float> row(static_cast<size_t>(w) * 4);  // premultiplied sums of one output row
+  for (int y = 0; y < h; ++y) {
+    std::fill(row.begin(), row.end(), 0.0f);
+    for (uint32_t ty = down.first[y]; ty < down.first[y + 1]; ++ty) {
+      const Tap& vy = down.taps[ty];
+      const uint8_t* src = &p.rgba[static_cast<size_t>(vy.source) * p.w * 4];
+      for (int x = 0; x < w; ++x) {
+        float* acc = &row[static_cast<size_t>(x) * 4];
+        for (uint32_t tx = across.first[x]; tx < across.first[x + 1]; ++tx) {
+          const Tap& vx = across.taps[tx];
+          const uint8_t* s = src + static_cast<size_t>(vx.source) * 4;
+          const float weight = vx.weight * vy.weight, alpha = s[3] * weight;
+          acc[0] += s[0] * alpha, acc[1] += s[1] * alpha, acc[2] += s[2] * alpha;
+          acc[3] += alpha;
+        }
+      }
+    }
+    uint8_t* d = &out.rgba[static_cast<size_t>(y) * w * 4];
+    for (int x = 0; x < w; ++x, d += 4) {
+      const float* acc = &row[static_cast<size_t>(x) * 4];
+      for (int c = 0; c < 3; ++c)
+        d[c] = acc[3] > 0 ? static_cast<uint8_t>(std::clamp(std::lround(acc[c] / acc[3]), 0L, 255L))
+                          : 0;
+      d[3] = static_cast<uint8_t>(std::clamp(std::lround(acc[3]), 0L, 255L));
+    }
+  }
+  return out;
+}
+
+Picture Extrude(const Picture& p, int pad) {
+  if (pad <= 0 || p.w <= 0 || p.h <= 0) return p;
+  Picture out;
+  out.w = p.w + 2 * pad;
+  out.h = p.h + 2 * pad;
+  out.rgba.resize(static_cast<size_t>(out.w) * out.h * 4);
+  for (int y = 0; y < out.h; ++y) {
+    const int sy = std::clamp(y - pad, 0, p.h - 1);
+    uint8_t* row = &out.rgba[static_cast<size_t>(y) * out.w * 4];
+    const uint8_t* src = &p.rgba[static_cast<size_t>(sy) * p.w * 4];
+    for (int x = 0; x < pad; ++x) std::memcpy(row + x * 4, src, 4);
+    std::memcpy(row + pad * 4, src, static_cast<size_t>(p.w) * 4);
+    for (int x = pad + p.w; x < out.w; ++x) std::memcpy(row + x * 4, src + (p.w - 1) * 4, 4);
+  }
   return out;
 }
 
 PreparedPicture PreparePicture(const PictureJob& job, const PictureLimits& limits) {
   PreparedPicture out;
-  out.index = job.index;
-  if (!DecodePicture(job.path, limits, out.pic, out.error)) return out;
-  if (out.pic.w != job.w || out.pic.h != job.h) {
+  out.job = job;
+  Picture pic;
+  if (!DecodePicture(job.path, limits, pic, out.error)) return out;
+  if (pic.w != job.w || pic.h != job.h) {
     out.error = "it changed size since the scene was loaded";
-    out.pic = {};
     return out;
   }
-  BleedIntoTransparent(out.pic);
+  if (job.eighths < kFullDetail)
+    pic = Resample(pic, ScaledSide(pic.w, job.eighths), ScaledSide(pic.h, job.eighths));
+  out.opaque = true;
+  for (size_t i = 3; i < pic.rgba.size() && out.opaque; i += 4) out.opaque = pic.rgba[i] == 255;
+  BleedIntoTransparent(pic);
+  out.pic = Extrude(pic, job.pad);
   out.ok = true;
   return out;
 }
@@ -141,7 +208,8 @@ PreparedPicture PreparePicture(const PictureJob& job, const PictureLimits& limit
 // ---------------------------------------------------------------------------------------------
 // BackgroundDecoder
 
-BackgroundDecoder::BackgroundDecoder(int threads, PictureLimits limits) : limits_(limits) {
+BackgroundDecoder::BackgroundDecoder(int threads, PictureLimits limits, Prepare prepare)
+    : limits_(limits), prepare_(std::move(prepare)) {
   if (threads <= 0)
     threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 3);
   for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Run(); });
@@ -156,30 +224,47 @@ BackgroundDecoder::~BackgroundDecoder() {
   for (std::thread& t : workers_) t.join();
 }
 
-void BackgroundDecoder::Reset(std::vector<PictureJob> jobs) {
+void BackgroundDecoder::Reset() {
+  Cancel([](const PictureJob&) { return true; });
+}
+
+bool BackgroundDecoder::FinishedAt(const PictureJob& job, size_t& at) const {
+  for (at = 0; at < finished_.size(); ++at)
+    if (finished_[at].job.Same(job)) return true;
+  return false;
+}
+
+void BackgroundDecoder::Request(const std::vector<PictureJob>& jobs) {
   {
     std::lock_guard lock(mutex_);
-    ++generation_;
-    byIndex_.clear();
     for (const PictureJob& j : jobs) {
-      if (j.index < 0) continue;
-      if (static_cast<size_t>(j.index) >= byIndex_.size())
-        byIndex_.resize(static_cast<size_t>(j.index) + 1);
-      byIndex_[static_cast<size_t>(j.index)] = j;
+      size_t at;
+      const bool known = FinishedAt(j, at) ||
+                         std::any_of(queue_.begin(), queue_.end(),
+                                     [&](const PictureJob& q) { return q.Same(j); }) ||
+                         std::any_of(inHand_.begin(), inHand_.end(),
+                                     [&](const InHand& h) { return !h.dropped && h.job.Same(j); });
+      if (known) continue;
+      queue_.push_back(j);
+      ++requested_;
     }
-    queue_.assign(std::make_move_iterator(jobs.begin()), std::make_move_iterator(jobs.end()));
-    finished_.clear();
-    finishedBytes_ = 0;
   }
   changed_.notify_all();
 }
 
-bool BackgroundDecoder::Serves(const std::vector<std::string>& paths) {
-  std::lock_guard lock(mutex_);
-  if (byIndex_.size() != paths.size()) return false;
-  for (size_t i = 0; i < paths.size(); ++i)
-    if (byIndex_[i].path != paths[i]) return false;
-  return true;
+void BackgroundDecoder::Cancel(const std::function<bool(const PictureJob&)>& which) {
+  {
+    std::lock_guard lock(mutex_);
+    std::erase_if(queue_, which);
+    std::erase_if(finished_, [&](const PreparedPicture& r) {
+      if (!which(r.job)) return false;
+      finishedBytes_ -= r.pic.rgba.size();
+      return true;
+    });
+    for (InHand& h : inHand_)
+      if (which(h.job)) h.dropped = true;
+  }
+  changed_.notify_all();
 }
 
 bool BackgroundDecoder::TakeFinished(PreparedPicture& out) {
@@ -194,46 +279,82 @@ bool BackgroundDecoder::TakeFinished(PreparedPicture& out) {
   return true;
 }
 
-PreparedPicture BackgroundDecoder::Need(int index) {
+PreparedPicture BackgroundDecoder::Need(const PictureJob& job, bool* waited) {
+  if (waited) *waited = false;
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return std::find(busy_.begin(), busy_.end(), index) == busy_.end(); });
-  for (auto it = finished_.begin(); it != finished_.end(); ++it)
-    if (it->index == index) {
-      PreparedPicture r = std::move(*it);
-      finished_.erase(it);
+  for (;;) {
+    size_t at;
+    if (FinishedAt(job, at)) {
+      PreparedPicture r = std::move(finished_[at]);
+      finished_.erase(finished_.begin() + static_cast<std::ptrdiff_t>(at));
       finishedBytes_ -= r.pic.rgba.size();
+      lock.unlock();
       changed_.notify_all();
       return r;
     }
-  std::erase_if(queue_, [&](const PictureJob& j) { return j.index == index; });
-  PictureJob job;
-  if (index >= 0 && static_cast<size_t>(index) < byIndex_.size())
-    job = byIndex_[static_cast<size_t>(index)];
-  lock.unlock();
-  if (job.index < 0) {
-    PreparedPicture none;
-    none.index = index;
-    none.error = "it is not part of the scene";
-    return none;
+    const bool inHand = std::any_of(inHand_.begin(), inHand_.end(),
+                                    [&](const InHand& h) { return !h.dropped && h.job.Same(job); });
+    if (!inHand) break;
+    if (waited) *waited = true;
+    changed_.wait(lock);
   }
-  return PreparePicture(job, limits_);
+  std::erase_if(queue_, [&](const PictureJob& q) { return q.Same(job); });
+  lock.unlock();
+  if (waited) *waited = true;
+  return prepare_(job, limits_);
+}
+
+size_t BackgroundDecoder::BytesOf(const PictureJob& job) {
+  return static_cast<size_t>(ScaledSide(job.w, job.eighths) + 2 * job.pad) *
+         (ScaledSide(job.h, job.eighths) + 2 * job.pad) * 4;
+}
+
+size_t BackgroundDecoder::PeakBytesOf(const PictureJob& job) {
+  return 2 * static_cast<size_t>(job.w) * job.h * 4;
+}
+
+bool BackgroundDecoder::RoomFor(const PictureJob& job) const {
+  const size_t held = finishedBytes_ + inHandBytes_;
+  return held == 0 || held + PeakBytesOf(job) <= kMaxBytes;
+}
+
+void BackgroundDecoder::WaitIdle() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock,
+                [&] { return inHand_.empty() && (queue_.empty() || !RoomFor(queue_.front())); });
+}
+
+size_t BackgroundDecoder::WaitingBytes() {
+  std::lock_guard lock(mutex_);
+  return finishedBytes_;
+}
+
+size_t BackgroundDecoder::RequestedCount() {
+  std::lock_guard lock(mutex_);
+  return requested_;
 }
 
 void BackgroundDecoder::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock,
-                  [&] { return stop_ || (!queue_.empty() && finishedBytes_ <= kMaxWaitingBytes); });
+    changed_.wait(lock, [&] { return stop_ || (!queue_.empty() && RoomFor(queue_.front())); });
     if (stop_) return;
-    PictureJob job = std::move(queue_.front());
+    const uint64_t ticket = ++tickets_;
+    inHand_.push_back({std::move(queue_.front()), ticket});
     queue_.pop_front();
-    busy_.push_back(job.index);
-    const uint64_t generation = generation_;
+    const PictureJob job = inHand_.back().job;
+    const size_t bytes = PeakBytesOf(job);
+    inHandBytes_ += bytes;
     lock.unlock();
-    PreparedPicture r = PreparePicture(job, limits_);
+    PreparedPicture r = prepare_(job, limits_);
     lock.lock();
-    busy_.erase(std::find(busy_.begin(), busy_.end(), job.index));
-    if (generation == generation_) {
+    inHandBytes_ -= bytes;
+    // Other workers may have added and removed entries meanwhile: find this one again.
+    const auto mine = std::find_if(inHand_.begin(), inHand_.end(),
+                                   [&](const InHand& h) { return h.ticket == ticket; });
+    const bool dropped = mine->dropped;
+    inHand_.erase(mine);
+    if (!dropped) {
       finishedBytes_ += r.pic.rgba.size();
       finished_.push_back(std::move(r));
     }

@@ -14,8 +14,12 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "canvas.hpp"
+#include "groups.hpp"
 #include "input.hpp"
 #include "mixer_audio.hpp"
 
@@ -140,17 +144,26 @@ bool OpenAudio(MixerAudio& mixer) {
   return mixer.Open(error);
 }
 
+// SS_FRAME_STATS=1: one summary on exit. SS_FRAME_STATS=2 adds a line whenever the group being
+// played changes, a frame waits for a picture or takes more draw calls than any before it.
 struct FrameStats {
-  bool enabled = std::getenv("SS_FRAME_STATS") != nullptr;
+  int level = std::getenv("SS_FRAME_STATS") ? std::atoi(std::getenv("SS_FRAME_STATS")) : 0;
+  bool enabled = level > 0;
   double firstPresentMs = -1;
   long long firstPresentWallUs = 0;
   long frames = 0;
   long long drawCalls = 0;
-  int minCalls = 1 << 30, maxCalls = 0, firstCalls = -1, pages = 0;
+  int minCalls = 1 << 30, maxCalls = 0, firstCalls = -1, maxCallsGroup = -1, maxPages = 0;
+  int maxGlyphSide = 0;
   double longestGapMs = 0;  // between two presents
+  size_t firstBytes = 0, peakBytes = 0, peakWaitingBytes = 0;
+  int firstReady = 0, firstPages = 0, firstWaited = 0, lastGroup = -2;
+  long framesWaited = 0, picturesWaited = 0;  // after the first frame
   std::chrono::steady_clock::time_point lastPresent;
 
-  void Frame(const Canvas::Stats& s) {
+  static double MiB(size_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
+
+  void Frame(const Canvas::Stats& s, size_t decoderWaitingBytes) {
     if (!enabled) return;
     const auto now = std::chrono::steady_clock::now();
     if (frames > 0)
@@ -165,23 +178,51 @@ struct FrameStats {
       clock_gettime(CLOCK_REALTIME, &ts);
       firstPresentWallUs = static_cast<long long>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
       firstCalls = s.drawCalls;
+      firstBytes = s.pictureBytes;
+      firstReady = s.picturesReady;
+      firstPages = s.pages;
+      firstWaited = s.picturesWaited;
+    } else if (s.picturesWaited > 0) {
+      ++framesWaited;
+      picturesWaited += s.picturesWaited;
     }
+    if (level > 1 && (s.currentGroup != lastGroup || (frames > 0 && s.picturesWaited > 0) ||
+                      s.drawCalls > maxCalls))
+      std::fprintf(stderr,
+                   "sepsis-story: frame %ld: group %d, %d draw calls, %d pictures waited for, "
+                   "%d groups on %d pages, %.1f MiB, %d hidden\n",
+                   frames, s.currentGroup, s.drawCalls, s.picturesWaited, s.groupsResident, s.pages,
+                   MiB(s.pictureBytes), s.hiddenCommands);
+    lastGroup = s.currentGroup;
     ++frames;
     drawCalls += s.drawCalls;
     minCalls = std::min(minCalls, s.drawCalls);
-    maxCalls = std::max(maxCalls, s.drawCalls);
-    pages = s.pages;
+    if (s.drawCalls > maxCalls) {
+      maxCalls = s.drawCalls;
+      maxCallsGroup = s.currentGroup;
+    }
+    maxPages = std::max(maxPages, s.pages);
+    maxGlyphSide = std::max(maxGlyphSide, s.glyphPageSide);
+    peakBytes = std::max(peakBytes, s.pictureBytes);
+    peakWaitingBytes = std::max(peakWaitingBytes, decoderWaitingBytes);
   }
   void Print() const {
     if (!enabled || frames == 0) return;
+    std::fprintf(
+        stderr,
+        "sepsis-story: frame stats: first frame presented %.1f ms after start (wall clock "
+        "%lld us); %ld frames, longest gap %.1f ms; draw calls per frame first %d, min %d, "
+        "max %d (group %d), mean %.2f\n",
+        firstPresentMs, firstPresentWallUs, frames, longestGapMs, firstCalls, minCalls, maxCalls,
+        maxCallsGroup, static_cast<double>(drawCalls) / frames);
     std::fprintf(stderr,
-                 "sepsis-story: frame stats: first frame presented %.1f ms after start (wall clock "
-                 "%lld us); "
-                 "%ld frames, longest gap %.1f ms; draw calls per frame first %d, min %d, max %d, "
-                 "mean %.2f; "
-                 "%d picture pages\n",
-                 firstPresentMs, firstPresentWallUs, frames, longestGapMs, firstCalls, minCalls,
-                 maxCalls, static_cast<double>(drawCalls) / frames, pages);
+                 "sepsis-story: picture stats: first frame %d pictures on %d pages, %.1f MiB, %d "
+                 "of them decoded in the frame; pages peak %.1f MiB (%d pages), decoded and "
+                 "waiting for upload "
+                 "peak %.1f MiB; after the first frame %ld frames waited for %ld pictures; glyph "
+                 "page up to %d x %d\n",
+                 firstReady, firstPages, MiB(firstBytes), firstWaited, MiB(peakBytes), maxPages,
+                 MiB(peakWaitingBytes), framesWaited, picturesWaited, maxGlyphSide, maxGlyphSide);
   }
 };
 
@@ -198,6 +239,17 @@ struct SdlVideo {
   }
 };
 
+// Pictures too large for a page, or a screen group that needs more pages than allowed, are
+// load problems: reported as the loader's are, before the window shows.
+bool PicturesFitPages(const Engine& engine, const std::string& folder) {
+  const std::vector<LoadProblem> problems = CheckPicturePages(engine, folder);
+  if (problems.empty()) return true;
+  for (const LoadProblem& p : problems) std::fprintf(stderr, "%s\n", p.Line().c_str());
+  std::fprintf(stderr, "sepsis-story: the scene did not load (%zu problem%s)\n", problems.size(),
+               problems.size() == 1 ? "" : "s");
+  return false;
+}
+
 void MatchScreen(Engine& engine, SDL_Renderer* renderer) {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0) engine.SetScreenSize(w, h);
@@ -206,6 +258,13 @@ void MatchScreen(Engine& engine, SDL_Renderer* renderer) {
 }  // namespace
 
 int RunWindow(const WindowSettings& settings, Session& session) {
+#ifdef __GLIBC__
+  // Pictures and pages come and go in blocks of megabytes as screen groups are decoded and let
+  // go. After the first such block is freed glibc would raise its threshold for giving memory
+  // straight back to the system, keep later blocks in its heaps, and the memory let go of would
+  // stay with the process.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   auto noDisplay = [](const char* why) {
     std::fprintf(stderr, "sepsis-story: no display found (SDL: %s); try --headless --script FILE\n",
                  why);
@@ -260,11 +319,13 @@ int RunWindow(const WindowSettings& settings, Session& session) {
   SDL_GetWindowSizeInPixels(video.window, &pw, &ph);
   engine.SetScreenSize(pw, ph);  // the camera sizer fits at creation
   if (!LoadOrReport(session)) return 3;
+  std::filesystem::path folder = std::filesystem::path(session.ScenePath()).parent_path();
+  if (!PicturesFitPages(engine, folder.string())) return 3;
 
-  // The pictures decode on other threads while the renderer (a GL context: the slowest step of
-  // starting) is made.
+  // The first frame's pictures decode on other threads while the renderer (a GL context: the
+  // slowest step of starting) is made.
   BackgroundDecoder decoder;
-  decoder.Reset(Canvas::PictureJobs(engine));
+  decoder.Request(Canvas::FirstPictures(engine));
   video.renderer =
       SDL_CreateRenderer(video.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!video.renderer) video.renderer = SDL_CreateRenderer(video.window, -1, SDL_RENDERER_SOFTWARE);
@@ -274,7 +335,6 @@ int RunWindow(const WindowSettings& settings, Session& session) {
   const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   SDL_ShowWindow(video.window);
 
-  std::filesystem::path folder = std::filesystem::path(session.ScenePath()).parent_path();
   Canvas canvas(video.renderer, {}, &decoder);
   canvas.SetSceneFolder(folder.empty() ? "." : folder.string());
   PointerInput pointer;
@@ -331,7 +391,7 @@ int RunWindow(const WindowSettings& settings, Session& session) {
       std::fprintf(stderr, "%s\n", session.reloadProblems[reportedReloadProblems].c_str());
     canvas.Draw(engine);
     SDL_RenderPresent(video.renderer);
-    stats.Frame(canvas.LastFrame());
+    stats.Frame(canvas.LastFrame(), stats.enabled ? decoder.WaitingBytes() : 0);
     pacer.AfterPresent(minimised);
   }
   stats.Print();
