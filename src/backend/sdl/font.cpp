@@ -57,13 +57,16 @@ bool CheckCharacterMap(const Reader& r, const Table& cmap) {
 // Every glyph's outline as far as the rasteriser trusts it: a simple glyph's contour ends rise
 // and its last contour is not a lone point off the outline (it looks one point past that); a
 // composite glyph places its parts by offsets (the only way it supports) and its parts do not
-// contain it or nest deeper than a few levels (it follows them by recursion).
+// contain it or nest deeper than a few levels (it follows them by recursion). Glyphs may share
+// their data, so the work is bounded as a whole: a font that needs more is refused.
 bool CheckOutlines(const Reader& r, const Table& loca, const Table& glyf, bool longOffsets,
                    uint32_t numGlyphs) {
   auto start = [&](uint32_t g) -> size_t {
     return longOffsets ? r.U32(loca.offset + g * 4) : size_t(r.U16(loca.offset + g * 2)) * 2;
   };
   std::vector<std::vector<uint32_t>> parts(numGlyphs);
+  size_t steps = 0;
+  constexpr size_t kMaxSteps = 1u << 22;  // a large font takes a few thousand
   for (uint32_t g = 0; g < numGlyphs; ++g) {
     const size_t at = glyf.offset + start(g);
     if (start(g) == start(g + 1)) continue;  // an empty glyph
@@ -81,6 +84,7 @@ bool CheckOutlines(const Reader& r, const Table& loca, const Table& glyf, bool l
         p += 2 + r.U16(p);  // after the instructions
         uint32_t flag = 0;
         for (uint32_t i = 0; i <= end; ++i) {
+          if (++steps > kMaxSteps) return false;
           flag = r.U8(p++);
           if (flag & 8) i += r.U8(p++);  // repeated
         }
@@ -90,7 +94,8 @@ bool CheckOutlines(const Reader& r, const Table& loca, const Table& glyf, bool l
       size_t p = at + 10;
       for (uint32_t flags = 0x20; flags & 0x20;) {  // MORE_COMPONENTS
         flags = r.U16(p);
-        if (!(flags & 2) || !r.Has(p, 4)) return false;  // ARGS_ARE_XY_VALUES
+        // Parts placed by matching points (no ARGS_ARE_XY_VALUES) are not drawn.
+        if (!(flags & 2) || !r.Has(p, 4) || ++steps > kMaxSteps) return false;
         parts[g].push_back(r.U16(p + 2));
         p += 4 + ((flags & 1) ? 4 : 2) +
              ((flags & 8)      ? 2
