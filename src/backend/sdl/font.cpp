@@ -54,11 +54,13 @@ bool CheckCharacterMap(const Reader& r, const Table& cmap) {
   return format == 0 || format == 4 || format == 6;
 }
 
-// Every glyph's outline as far as the rasteriser trusts it: a simple glyph's contour ends rise
-// and its last contour is not a lone point off the outline (it looks one point past that); a
-// composite glyph places its parts by offsets (the only way it supports) and its parts do not
-// contain it or nest deeper than a few levels (it follows them by recursion). Glyphs may share
-// their data, so the work is bounded as a whole: a font that needs more is refused.
+// Every glyph's outline as far as the rasteriser trusts it. A simple glyph has at most 8192
+// points (the most in any of this system's 290 fonts is 1272; drawing takes time by the point),
+// its contour ends rise, and its last contour is not a lone point off the outline (the rasteriser
+// looks one point past that). A composite glyph places its parts by offsets (the only way the
+// rasteriser supports) and its parts do not contain it or nest deeper than a few levels (it
+// follows them by recursion). Glyphs may share their data, so the work is bounded as a whole: a
+// font that needs more is refused.
 bool CheckOutlines(const Reader& r, const Table& loca, const Table& glyf, bool longOffsets,
                    uint32_t numGlyphs) {
   auto start = [&](uint32_t g) -> size_t {
@@ -67,6 +69,7 @@ bool CheckOutlines(const Reader& r, const Table& loca, const Table& glyf, bool l
   std::vector<std::vector<uint32_t>> parts(numGlyphs);
   size_t steps = 0;
   constexpr size_t kMaxSteps = 1u << 22;  // a large font takes a few thousand
+  constexpr uint32_t kMaxPoints = 8192;
   for (uint32_t g = 0; g < numGlyphs; ++g) {
     const size_t at = glyf.offset + start(g);
     if (start(g) == start(g + 1)) continue;  // an empty glyph
@@ -75,7 +78,7 @@ bool CheckOutlines(const Reader& r, const Table& loca, const Table& glyf, bool l
       uint32_t previous = 0, end = 0;
       for (int c = 0; c < contours; ++c) {
         end = r.U16(at + 10 + size_t(c) * 2);
-        if (c > 0 && end <= previous) return false;
+        if ((c > 0 && end <= previous) || end >= kMaxPoints) return false;
         if (c < contours - 1) previous = end;
       }
       const bool lone = contours == 1 ? end == 0 : end == previous + 1;
