@@ -245,7 +245,8 @@ class Runner {
     for (long long i = 0; i < limit && !seen && !s_.Quit(); ++i) Step();
     s_.RemoveObserver(id);
     if (seen) return {};
-    return "until " + kind + " " + name + ": not seen within " + FormatNumber(seconds) + " s";
+    return "until " + Shown(kind) + " " + Shown(name) + ": not seen within " +
+           FormatNumber(seconds) + " s";
   }
 
   Session& s_;
