@@ -50,6 +50,12 @@ case $target in
     ;;
 esac
 
+# The processes' scratch folders (a copy of the story's folder each), removed after the run.
+export TMPDIR=$root/tmp/$target
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
+trap 'rm -rf "$TMPDIR"' EXIT
+
 echo "Fuzzing $target: $jobs x $seconds s (corpus $(ls "$corpus" | wc -l) inputs, $(ls "$seeds" | wc -l) seeds)"
 rm -f "$logs"/fuzz-*.log
 (
