@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   librsvg2-bin fonts-noto-core
   xvfb xauth xdotool
+  clang-14 libclang-rt-14-dev  # the fuzzers (tools/fuzz.sh): libFuzzer with ASan and UBSan
 )
 missing=()
 for p in "${packages[@]}"; do

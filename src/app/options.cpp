@@ -15,8 +15,8 @@ Options:
   --headless       run without a window or sound device, at a fixed frame rate
   --script FILE    headless: commands to run, one a line ('-' reads standard input)
   --trace FILE     write what happens as JSON lines ('-' writes standard output)
-  --fps N          headless frame rate (default 60)
-  --size WxH       window size in pixels (default 1280x720)
+  --fps N          headless frame rate, 1 to 1000 (default 60)
+  --size WxH       window size in pixels (default 1280x720; at most 7680x4320 in all)
   --fullscreen     start in full screen (F11 switches)
   --mute           start with the sound off
   --seed N         seed for the random motions (default 1)
@@ -27,6 +27,9 @@ Exit status: 0 done; 1 a script step failed; 2 bad usage; 3 the scene did not lo
 }
 
 namespace {
+constexpr long long kMaxSide = 16384;
+constexpr long long kMaxArea = 7680LL * 4320;
+
 bool ParseInt(std::string_view s, long long lo, long long hi, long long& out) {
   const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= lo && out <= hi;
@@ -56,6 +59,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     } else if (a == "--scene" || a == "--script" || a == "--trace") {
       const char* v = value(a);
       if (!v) return std::nullopt;
+      if (!*v) {
+        error = std::string(a) + " needs a file name";
+        return std::nullopt;
+      }
       (a == "--scene" ? o.scene : a == "--script" ? o.script : o.trace) = v;
     } else if (a == "--fps") {
       const char* v = value(a);
@@ -79,10 +86,17 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       const std::string_view s = v;
       const auto x = s.find('x');
       long long w = 0, h = 0;
-      if (x == std::string_view::npos || !ParseInt(s.substr(0, x), 1, 16384, w) ||
-          !ParseInt(s.substr(x + 1), 1, 16384, h)) {
+      if (x == std::string_view::npos || !ParseInt(s.substr(0, x), 1, kMaxSide, w) ||
+          !ParseInt(s.substr(x + 1), 1, kMaxSide, h)) {
         error =
-            "--size needs WIDTHxHEIGHT in pixels, such as 1280x720, not '" + std::string(v) + "'";
+            "--size needs WIDTHxHEIGHT in pixels, each from 1 to 16384, such as 1280x720, "
+            "not '" +
+            std::string(v) + "'";
+        return std::nullopt;
+      }
+      if (w * h > kMaxArea) {
+        error = "--size: at most 7680x4320 pixels in all (a screenshot holds every one), not '" +
+                std::string(v) + "'";
         return std::nullopt;
       }
       o.width = static_cast<int>(w);
@@ -95,6 +109,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
   }
   if (!o.headless && (!o.script.empty())) {
     error = "--script needs --headless";
+    return std::nullopt;
+  }
+  if (o.headless && o.script.empty() && !o.help) {
+    error = "--headless needs --script FILE (or '-' for standard input)";
     return std::nullopt;
   }
   return o;

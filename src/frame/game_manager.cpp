@@ -31,7 +31,7 @@ FieldDesc MakeField(const char* name, void* (*access)(Behaviour&), uint8_t needs
 }
 
 std::vector<FieldDesc> Fields() {
-  return {
+  std::vector<FieldDesc> fields = {
 #define SS_GM(group, kind, name, needs, optional)                                             \
   MakeField<gm::Kind::kind>(                                                                  \
       #name, [](Behaviour& b) -> void* { return &static_cast<GameManager&>(b).name; }, needs, \
@@ -39,6 +39,10 @@ std::vector<FieldDesc> Fields() {
 #include "frame/game_manager_fields.inl"
 #undef SS_GM
   };
+  // The story's pace: zero or less would freeze it, like a pause that nothing ends.
+  for (FieldDesc& f : fields)
+    if (std::string_view(f.name) == "TimeScale") f.minValue = 0.05f, f.maxValue = 20;
+  return fields;
 }
 
 // The number of home positions (and scene colours kept the same way) in the manifest.

@@ -99,6 +99,10 @@ class Behaviour {
   virtual void OnFirstActivate() {}
   virtual void Update() {}
   virtual void OnHide() {}
+  // The screen changed size; called at once, before the next frame, on every behaviour that has
+  // been created, so that what depends on the size (the camera fit) is right for the very next
+  // tap and drawing.
+  virtual void OnScreenResized() {}
 
   Element& GetElement() const { return *element_; }
   Engine& GetEngine() const;

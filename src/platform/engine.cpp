@@ -99,6 +99,7 @@ void Engine::Clear() {
   elements_.clear();  // behaviours die with their elements
   elements_.push_back(std::make_unique<Element>(*this, ""));
   root_ = elements_.back().get();
+  sceneFiles.clear();
   sprites.clear();
   soundClips.clear();
   clips.clear();
@@ -210,8 +211,12 @@ void Engine::PointerUp(float x, float y) {
 void Engine::KeyPress(Key k) { input_.push_back({InputEvent::Kind::Key, 0, 0, k}); }
 
 void Engine::SetScreenSize(int w, int h) {
-  screenWidth = std::max(1, w);
-  screenHeight = std::max(1, h);
+  w = std::max(1, w);
+  h = std::max(1, h);
+  if (w == screenWidth && h == screenHeight) return;
+  screenWidth = w;
+  screenHeight = h;
+  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->OnScreenResized();
 }
 
 Vec2 Engine::WindowToDesign(float x, float y) const {

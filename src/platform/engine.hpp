@@ -64,6 +64,7 @@ class Engine : private RoutineObserver {
   Element& CreateElement(std::string name, Element* parent);
   Element* Find(std::string_view name) const;
   const std::vector<std::unique_ptr<Element>>& Elements() const { return elements_; }
+  std::vector<std::string> sceneFiles;  // the scene file and the files it includes, resolved
   std::vector<Sprite> sprites;
   std::vector<SoundClip> soundClips;
   std::map<std::string, Clip, std::less<>> clips;
@@ -115,6 +116,7 @@ class Engine : private RoutineObserver {
   int screenWidth = 1920, screenHeight = 1080;
   bool fullscreen = false;
   float cameraOrthoSize = 5.4f;  // half the visible height, in units of 100 design pixels
+  // Tells every created behaviour at once (OnScreenResized) when the size changes.
   void SetScreenSize(int w, int h);
   void OpenUrl(std::string_view url);
   bool LinkAllowed(std::string_view url) const;

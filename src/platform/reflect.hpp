@@ -70,6 +70,8 @@ struct FieldDesc {
   bool (*assignBehaviour)(void* member, Behaviour* candidate) = nullptr;
   uint8_t needs = 0;  // kNeeds* bits
   int group = 0;      // a screen group; 0: always bound
+  // Float: the values the scene may give; others load but are wrong (a pace of zero freezes).
+  float minValue = -3.4e38f, maxValue = 3.4e38f;
 };
 
 struct OpDesc {

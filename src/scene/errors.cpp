@@ -1,5 +1,7 @@
 #include "errors.hpp"
 
+#include "platform/one_line.hpp"
+
 namespace ss {
 
 const char* LoadErrorName(LoadError e) {
@@ -14,9 +16,13 @@ const char* LoadErrorName(LoadError e) {
 }
 
 std::string LoadProblem::Line() const {
-  std::string s = file;
-  if (!element.empty()) s += ": " + element;
-  s += ": " + detail;
+  std::string s;
+  AppendOneLine(s, file);
+  for (const std::string* part : {&element, &detail}) {
+    if (part->empty() && part == &element) continue;
+    s.append(": ", 2);
+    AppendOneLine(s, *part);
+  }
   return s;
 }
 

@@ -26,7 +26,9 @@ namespace ss {
   X(UnknownOperation, "binds an operation that does not exist")          \
   X(BadArgument, "gives an operation the wrong argument")                \
   X(UnknownClip, "names a clip or curve the scene does not have")        \
-  X(IncludeCycle, "includes itself")
+  X(IncludeCycle, "includes itself")                                     \
+  X(TooDeep, "nests deeper than allowed")                                \
+  X(TooMuch, "holds more than a scene may")
 
 enum class LoadError {
 #define SS_X(id, text) id,
@@ -38,10 +40,11 @@ const char* LoadErrorName(LoadError e);
 
 struct LoadProblem {
   LoadError id;
-  std::string file;          // as given, relative to the working folder
-  std::string element;       // empty when the problem is with the file itself
-  std::string detail;        // what exactly is wrong
-  std::string Line() const;  // "file: element: detail"
+  std::string file;     // as given, relative to the working folder
+  std::string element;  // empty when the problem is with the file itself
+  std::string detail;   // what exactly is wrong
+  // "file: element: detail", always one line: control characters in names are escaped.
+  std::string Line() const;
 };
 
 }  // namespace ss

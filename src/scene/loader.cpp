@@ -1,11 +1,16 @@
 #include "loader.hpp"
 
+#include <charconv>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+
+#include "scene/png_layout.hpp"
 
 namespace ss {
 namespace fs = std::filesystem;
@@ -39,6 +44,69 @@ int LineOf(const std::string& text, size_t byte) {
   return line;
 }
 
+// What a JSON text holds, measured before it is parsed, so that a hostile file is refused before
+// the parser and the recursive steps after it (copies, dumps, the element tree) see it: how deep
+// its arrays and objects nest, about how many values it holds (openings and commas), and the
+// first number beyond the range of a double.
+struct JsonShape {
+  int depth = 0;
+  size_t deepAt = 0;  // where the nesting first went past the cap
+  size_t values = 0;
+  size_t hugeAt = std::string::npos;  // where a number too large for a double starts
+  std::string huge;
+};
+
+JsonShape MeasureJson(const std::string& text, int depthCap) {
+  JsonShape s;
+  int depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {  // skip the string, escapes included
+      for (++i; i < text.size() && text[i] != '"'; ++i)
+        if (text[i] == '\\') ++i;
+      continue;
+    }
+    if (c == '[' || c == '{') {
+      ++s.values;
+      if (++depth > s.depth) s.depth = depth;
+      if (depth > depthCap) {
+        s.deepAt = i;
+        return s;
+      }
+    } else if (c == ']' || c == '}') {
+      --depth;
+    } else if (c == ',') {
+      ++s.values;
+    } else if ((c == '-' || (c >= '0' && c <= '9')) && s.hugeAt == std::string::npos) {
+      // The text ends in a NUL, so strtod stops at the end at the latest.
+      char* end = nullptr;
+      const double v = std::strtod(text.c_str() + i, &end);
+      const size_t len = static_cast<size_t>(end - (text.c_str() + i));
+      const bool jsonNumber = len > 0 && text.find_first_not_of("0123456789+-.eE", i) >= i + len;
+      if (jsonNumber && std::isinf(v)) {
+        s.hugeAt = i;
+        s.huge = text.substr(i, std::min<size_t>(len, 40));
+      }
+      if (len > 1) i += len - 1;
+    }
+  }
+  return s;
+}
+
+// A JSON value as it may appear inside an error line: short.
+std::string Shown(const nlohmann::json& j) {
+  std::string s = j.dump();
+  if (s.size() > 60) s = s.substr(0, 57) + "...";
+  return s;
+}
+
+// A whole number from text, such as a child index; false when it is not one or too large.
+bool ParseIndex(std::string_view s, size_t& out) {
+  if (s.empty()) return false;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
 // ---------------------------------------------------------------------------------------------
 // [SECTION] The loader
 
@@ -56,12 +124,14 @@ class Loader {
   Loader(Engine& e, const TypeRegistry& t, const LoadLimits& l)
       : engine_(e), types_(t), limits_(l) {}
 
+  // `self` is the scene file's own path (for the cycle check), `folder` the folder it lies in.
   std::vector<LoadProblem> Run(const std::string& text, const std::string& file,
-                               const fs::path& folder) {
+                               const fs::path& self, const fs::path& folder) {
     std::error_code ec;
     folder_ = fs::weakly_canonical(fs::absolute(folder), ec);
+    totalBytes_ = text.size();
     const json* root = Parse(text, file);
-    if (root) Scene(*root, file);
+    if (root) Scene(*root, file, fs::weakly_canonical(fs::absolute(self), ec).string());
     if (!problems_.empty()) engine_.Clear();
     return std::move(problems_);
   }
@@ -70,13 +140,41 @@ class Loader {
   // ---- problems
   void Problem(LoadError id, const std::string& file, const std::string& el, std::string detail) {
     problems_.push_back({id, file, el, std::move(detail)});
+    hugeNumber_ = false;
+  }
+  // A cap was reached: reported once, and the loading stops short, so that a hostile scene
+  // costs no more than the caps allow.
+  void Stop(LoadError id, const std::string& file, const std::string& el, std::string detail) {
+    if (!stopped_) Problem(id, file, el, std::move(detail));
+    stopped_ = true;
   }
 
   const json* Parse(const std::string& text, const std::string& file) {
+    const JsonShape shape = MeasureJson(text, limits_.maxJsonDepth);
+    totalValues_ += shape.values;
+    if (shape.depth > limits_.maxJsonDepth) {
+      Stop(LoadError::TooDeep, file + ":" + std::to_string(LineOf(text, shape.deepAt)), "",
+           "lists and objects nest more than " + std::to_string(limits_.maxJsonDepth) + " deep");
+      return nullptr;
+    }
+    if (totalValues_ > limits_.maxJsonValues) {
+      Stop(LoadError::TooMuch, file, "",
+           "the scene holds more than " + std::to_string(limits_.maxJsonValues) + " values");
+      return nullptr;
+    }
+    if (shape.hugeAt != std::string::npos) {
+      Problem(LoadError::Syntax, file + ":" + std::to_string(LineOf(text, shape.hugeAt)), "",
+              "the number " + shape.huge + " is beyond the range of a double");
+      return nullptr;
+    }
     try {
       docs_.push_back(std::make_unique<json>(json::parse(text)));
     } catch (const json::parse_error& err) {
       Problem(LoadError::Syntax, file + ":" + std::to_string(LineOf(text, err.byte)), "",
+              std::string("not valid JSON (") + ShortReason(err.what()) + ")");
+      return nullptr;
+    } catch (const json::exception& err) {
+      Problem(LoadError::Syntax, file, "",
               std::string("not valid JSON (") + ShortReason(err.what()) + ")");
       return nullptr;
     }
@@ -89,7 +187,9 @@ class Loader {
   static std::string ShortReason(const char* what) {
     std::string s = what;
     const auto p = s.find("error: ");
-    return p == std::string::npos ? s : s.substr(p + 7);
+    if (p != std::string::npos) return s.substr(p + 7);
+    const auto q = s.find("] ");
+    return q == std::string::npos ? s : s.substr(q + 2);
   }
 
   // ---- paths
@@ -162,10 +262,41 @@ class Loader {
                   " pixels; the most allowed is " + std::to_string(limits_.maxImageSide));
       return -1;
     }
+    if (!PngLayoutFine(full, bytes, rel, file, el) || !WithinPixelBudget(w, hgt, rel, file, el))
+      return -1;
     engine_.sprites.push_back({full, {float(w), float(hgt)}, {file}});
     const int idx = static_cast<int>(engine_.sprites.size() - 1);
     spriteIndex_[rel] = idx;
     return idx;
+  }
+
+  // Walks the picture's chunks, reading only their headers: the header chunk first and well
+  // formed, picture data present and opening as a zlib stream, and the end chunk before the file
+  // ends. A cut or damaged file is refused here, at load, instead of failing when it is drawn.
+  bool PngLayoutFine(const std::string& full, uintmax_t size, const std::string& rel,
+                     const std::string& file, const std::string& el) {
+    std::ifstream in(full, std::ios::binary);
+    const std::string why = PngLayoutProblem(
+        [&in](uint64_t at, unsigned char* out, size_t n) {
+          return static_cast<bool>(
+              in.seekg(static_cast<std::streamoff>(at)) &&
+              in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n)));
+        },
+        size);
+    if (why.empty()) return true;
+    Problem(LoadError::AssetCorrupt, file, el, "picture '" + rel + "' cannot be decoded: " + why);
+    return false;
+  }
+
+  // The pictures' areas added up, each picture once: what decoding the whole scene would take.
+  bool WithinPixelBudget(uint32_t w, uint32_t h, const std::string& rel, const std::string& file,
+                         const std::string& el) {
+    scenePixels_ += uint64_t(w) * h;
+    if (scenePixels_ <= limits_.maxScenePixels) return true;
+    Stop(LoadError::TooMuch, file, el,
+         "picture '" + rel + "' takes the scene's pictures beyond " +
+             std::to_string(limits_.maxScenePixels / 1000000) + " million pixels in all");
+    return false;
   }
 
   int SoundClip(const std::string& rel, const std::string& file, const std::string& el) {
@@ -197,33 +328,70 @@ class Loader {
   }
 
   // ---- values
+  // Every number a scene gives is finite and at most a million in size (design pixels, seconds,
+  // degrees): far beyond what a screen uses, and far inside a float, so that nothing after the
+  // loader (transforms, tweens, clips, the drawing) meets an overflow or an infinity.
+  static constexpr double kMaxMagnitude = 1e6;
+  static constexpr float kMaxFontSize = 1000;  // design pixels: a glyph is drawn this tall
   bool Num(const json& j, float& out) {
     if (!j.is_number()) return false;
-    out = j.get<float>();
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > kMaxMagnitude) {
+      hugeNumber_ = true;  // the problem that follows says why
+      return false;
+    }
+    out = static_cast<float>(d);
+    return true;
+  }
+  // A whole number that fits an int.
+  static bool Int32(const json& j, int& out) {
+    if (j.is_number_unsigned()) {
+      const auto u = j.get<uint64_t>();
+      if (u > static_cast<uint64_t>(INT_MAX)) return false;
+      out = static_cast<int>(u);
+      return true;
+    }
+    if (!j.is_number_integer()) return false;
+    const auto v = j.get<int64_t>();
+    if (v < INT_MIN || v > INT_MAX) return false;
+    out = static_cast<int>(v);
     return true;
   }
   bool Vec(const json& j, Vec3& out, float fill) {
-    if (j.is_number()) {
-      out = {j.get<float>(), j.get<float>(), fill == 1 ? j.get<float>() : 0};
+    float x = 0, y = 0, z = fill;
+    if (Num(j, x)) {
+      out = {x, x, fill == 1 ? x : 0};
       return true;
     }
     if (!j.is_array() || j.size() < 2 || j.size() > 3) return false;
-    for (auto& v : j)
-      if (!v.is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : fill};
+    if (!Num(j[0], x) || !Num(j[1], y) || (j.size() == 3 && !Num(j[2], z))) return false;
+    out = {x, y, z};
     return true;
   }
   bool Col(const json& j, Color& out) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
-    for (auto& v : j)
-      if (!v.is_number()) return false;
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-           j.size() == 4 ? j[3].get<float>() : 1.0f};
+    float c[4] = {0, 0, 0, 1};
+    for (size_t i = 0; i < j.size(); ++i)
+      if (!Num(j[i], c[i]) || c[i] < 0 || c[i] > 1) return false;
+    out = {c[0], c[1], c[2], c[3]};
     return true;
+  }
+  // An optional true-or-false key; false (with a problem) when it is there with another kind.
+  bool Flag(const json& j, const char* key, bool& out, const std::string& file,
+            const std::string& el) {
+    if (!j.contains(key)) return true;
+    if (j[key].is_boolean()) {
+      out = j[key].get<bool>();
+      return true;
+    }
+    Bad(file, el, key, "true or false");
+    return false;
   }
   void Bad(const std::string& file, const std::string& el, const std::string& key,
            const std::string& expected) {
-    Problem(LoadError::BadValue, file, el, "'" + key + "' must be " + expected);
+    const bool huge = hugeNumber_;
+    Problem(LoadError::BadValue, file, el,
+            "'" + key + "' must be " + expected + (huge ? " (numbers at most a million)" : ""));
   }
   void Keys(const json& j, std::initializer_list<const char*> allowed, const std::string& file,
             const std::string& el, const std::string& where) {
@@ -235,22 +403,24 @@ class Loader {
   }
 
   // ---- the scene
-  void Scene(const json& root, const std::string& file) {
+  void Scene(const json& root, const std::string& file, const std::string& self) {
     Keys(root, {"settings", "clips", "curves", "elements"}, file, "", "");
     if (!root.contains("elements") || !root["elements"].is_array()) {
       Problem(LoadError::BadStructure, file, "", "the scene needs an 'elements' list");
       return;
     }
-    includeStack_.insert(file);
+    includeStack_.insert(self);
+    engine_.sceneFiles.push_back(self);
     Assets(root, file);
-    Elements(root["elements"], file, nullptr);
+    Elements(root["elements"], file, nullptr, 0);
+    if (stopped_) return;
     for (auto& p : pending_) p.resolve();
     pending_.clear();
     if (root.contains("settings")) Settings(root["settings"], file);
     if (auto it = engine_.settings.find("cameraSize"); it != engine_.settings.end()) {
       char* end = nullptr;
       const float size = std::strtof(it->second.c_str(), &end);
-      if (end && *end == '\0' && size > 0)
+      if (end && *end == '\0' && std::isfinite(size) && size > 0 && size <= kMaxMagnitude)
         engine_.cameraOrthoSize = size;
       else
         Problem(LoadError::BadValue, file, "settings", "'cameraSize' must be a positive number");
@@ -278,12 +448,7 @@ class Loader {
     c.name = name;
     if (j.contains("length") && (!Num(j["length"], c.length) || c.length < 0))
       Bad(file, el, "length", "a number of seconds");
-    if (j.contains("loop")) {
-      if (j["loop"].is_boolean())
-        c.loop = j["loop"].get<bool>();
-      else
-        Bad(file, el, "loop", "true or false");
-    }
+    Flag(j, "loop", c.loop, file, el);
     if (!j.contains("tracks") || !j["tracks"].is_array()) return Bad(file, el, "tracks", "a list");
     static const std::pair<const char*, ClipProp> props[] = {
         {"pos.x", ClipProp::PosX},     {"pos.y", ClipProp::PosY},     {"rot.z", ClipProp::RotZ},
@@ -297,7 +462,13 @@ class Loader {
       }
       Keys(t, {"path", "prop", "keys"}, file, el, "track: ");
       ClipTrack tr;
-      tr.path = t.value("path", "");
+      if (t.contains("path")) {
+        if (!t["path"].is_string()) {
+          Bad(file, el, "path", "child indexes such as \"2/0\", or \"\" for the element itself");
+          continue;
+        }
+        tr.path = t["path"].get<std::string>();
+      }
       bool found = false;
       for (auto& [n, p] : props)
         if (t["prop"] == n) tr.prop = p, found = true;
@@ -307,13 +478,14 @@ class Loader {
         continue;
       }
       for (auto& k : t["keys"]) {
-        if (!k.is_array() || k.size() != 2 || !k[0].is_number() ||
-            !(k[1].is_number() || k[1].is_boolean())) {
+        ClipKey key{};
+        if (!k.is_array() || k.size() != 2 || !Num(k[0], key.time) ||
+            !(Num(k[1], key.value) || k[1].is_boolean())) {
           Bad(file, el, "keys", "a list of [time, value] pairs");
           break;
         }
-        tr.keys.push_back({k[0].get<float>(), k[1].is_boolean() ? (k[1].get<bool>() ? 1.0f : 0.0f)
-                                                                : k[1].get<float>()});
+        if (k[1].is_boolean()) key.value = k[1].get<bool>() ? 1.0f : 0.0f;
+        tr.keys.push_back(key);
       }
       std::sort(tr.keys.begin(), tr.keys.end(), [](auto& a, auto& b) { return a.time < b.time; });
       c.tracks.push_back(std::move(tr));
@@ -328,39 +500,47 @@ class Loader {
     for (auto& k : j) {
       if (!k.is_array() || (k.size() != 2 && k.size() != 4))
         return Bad(file, "curve " + name, name, "a list of [time, value, in, out] keys");
-      for (auto& v : k)
-        if (!v.is_number()) return Bad(file, "curve " + name, name, "a list of numbers");
-      c.keys.push_back({k[0].get<float>(), k[1].get<float>(),
-                        k.size() == 4 ? k[2].get<float>() : 0.0f,
-                        k.size() == 4 ? k[3].get<float>() : 0.0f});
+      CurveKey key{};
+      if (!Num(k[0], key.time) || !Num(k[1], key.value) ||
+          (k.size() == 4 && (!Num(k[2], key.inTangent) || !Num(k[3], key.outTangent))))
+        return Bad(file, "curve " + name, name, "a list of numbers");
+      c.keys.push_back(key);
     }
     std::sort(c.keys.begin(), c.keys.end(), [](auto& a, auto& b) { return a.time < b.time; });
     engine_.curves[name] = std::move(c);
   }
 
-  void Elements(const json& list, const std::string& file, Element* parent) {
+  // `depth`: how many elements the list lies inside, counted across included files.
+  void Elements(const json& list, const std::string& file, Element* parent, int depth) {
     if (!list.is_array())
       return Bad(file, parent ? parent->Name() : "", "children", "a list of elements");
     for (const json& j : list) {
+      if (stopped_) return;
       if (j.is_object() && j.contains("include")) {
-        Include(j, file, parent);
+        Include(j, file, parent, depth);
         continue;
       }
-      ElementDef(j, file, parent);
+      ElementDef(j, file, parent, depth);
     }
   }
 
-  void Include(const json& j, const std::string& file, Element* parent) {
+  void Include(const json& j, const std::string& file, Element* parent, int depth) {
     const std::string where = parent ? parent->Name() : "";
     if (!j["include"].is_string() || j.size() != 1)
       return Bad(file, where, "include", "the only key, with a file name");
     const std::string rel = j["include"].get<std::string>();
     const std::string full = AssetPath(rel, file, where, "included file");
     if (full.empty()) return;
-    if (includeStack_.count(rel)) {
-      Problem(LoadError::IncludeCycle, file, where, "'" + rel + "' includes itself");
+    // The path as the file system resolves it, so that every spelling of a cycle is one.
+    if (includeStack_.count(full)) {
+      Problem(LoadError::IncludeCycle, file, where,
+              "'" + rel + "' includes itself, here or through the files that include this one");
       return;
     }
+    if (++includes_ > limits_.maxIncludes)
+      return Stop(LoadError::TooMuch, file, where,
+                  "'" + rel + "' is one included file too many: a scene may include " +
+                      std::to_string(limits_.maxIncludes) + " in all");
     std::string text;
     bool tooLarge = false;
     if (!ReadFile(full, text, limits_.maxSceneBytes, tooLarge)) {
@@ -368,6 +548,11 @@ class Loader {
               tooLarge ? "the file is larger than allowed" : "cannot read the file");
       return;
     }
+    totalBytes_ += text.size();
+    if (totalBytes_ > limits_.maxTotalSceneBytes)
+      return Stop(LoadError::TooMuch, file, where,
+                  "'" + rel + "' takes the scene's files beyond " +
+                      std::to_string(limits_.maxTotalSceneBytes >> 20) + " MB in all");
     const json* doc = Parse(text, rel);
     if (!doc) return;
     Keys(*doc, {"clips", "curves", "elements"}, rel, "", "");
@@ -375,13 +560,16 @@ class Loader {
       Problem(LoadError::BadStructure, rel, "", "an included file needs an 'elements' list");
       return;
     }
-    includeStack_.insert(rel);
+    includeStack_.insert(full);
+    if (std::find(engine_.sceneFiles.begin(), engine_.sceneFiles.end(), full) ==
+        engine_.sceneFiles.end())
+      engine_.sceneFiles.push_back(full);
     Assets(*doc, rel);
-    Elements((*doc)["elements"], rel, parent);
-    includeStack_.erase(rel);
+    Elements((*doc)["elements"], rel, parent, depth);
+    includeStack_.erase(full);
   }
 
-  void ElementDef(const json& j, const std::string& file, Element* parent) {
+  void ElementDef(const json& j, const std::string& file, Element* parent, int depth) {
     if (!j.is_object() || !j.contains("name") || !j["name"].is_string() ||
         j["name"].get<std::string>().empty()) {
       Problem(LoadError::MissingName, file, parent ? "a child of " + parent->Name() : "",
@@ -389,6 +577,12 @@ class Loader {
       return;
     }
     const std::string name = j["name"].get<std::string>();
+    if (depth >= limits_.maxElementDepth)
+      return Stop(LoadError::TooDeep, file, name,
+                  "elements nest more than " + std::to_string(limits_.maxElementDepth) + " deep");
+    if (engine_.Elements().size() > limits_.maxElements)
+      return Stop(LoadError::TooMuch, file, name,
+                  "the scene has more than " + std::to_string(limits_.maxElements) + " elements");
     if (engine_.Find(name)) {
       Problem(LoadError::DuplicateName, file, name, "the name '" + name + "' is used twice");
       return;
@@ -398,12 +592,8 @@ class Loader {
           "toggle", "slider", "animator", "sound", "behaviours", "children"},
          file, name, "");
     Element& e = engine_.CreateElement(name, parent);
-    if (j.contains("active")) {
-      if (j["active"].is_boolean())
-        e.SetActiveQuiet(j["active"].get<bool>());
-      else
-        Bad(file, name, "active", "true or false");
-    }
+    bool active = true;
+    if (j.contains("active") && Flag(j, "active", active, file, name)) e.SetActiveQuiet(active);
     if (j.contains("pos") && !Vec(j["pos"], e.position, 0))
       Bad(file, name, "pos", "[x, y] or [x, y, z]");
     if (j.contains("scale") && !Vec(j["scale"], e.scale, 1))
@@ -439,7 +629,7 @@ class Loader {
     if (j.contains("animator")) AnimatorDef(j["animator"], e, file);
     if (j.contains("sound")) SoundDef(j["sound"], e, file);
     if (j.contains("behaviours")) BehavioursDef(j["behaviours"], e, file);
-    if (j.contains("children")) Elements(j["children"], file, &e);
+    if (j.contains("children")) Elements(j["children"], file, &e, depth + 1);
   }
 
   void ImageDef(const json& j, Element& e, const std::string& file) {
@@ -474,7 +664,7 @@ class Loader {
     }
     if (j.contains("amount") && !Num(j["amount"], img.fillAmount))
       Bad(file, n, "amount", "a number in 0..1");
-    if (j.contains("tap")) img.tapTarget = j["tap"].is_boolean() && j["tap"].get<bool>();
+    Flag(j, "tap", img.tapTarget, file, n);
     if (e.size.x == 0 && e.size.y == 0) e.size = img.nativeSize;
   }
 
@@ -494,8 +684,9 @@ class Loader {
     if (j.contains("color") && !Col(j["color"], c.color))
       Bad(file, n, "color", "[r, g, b(, a)] in 0..1");
     if (j.contains("ink") && !Col(j["ink"], c.ink)) Bad(file, n, "ink", "[r, g, b(, a)] in 0..1");
-    if (j.contains("size") && (!Num(j["size"], c.fontSize) || c.fontSize <= 0))
-      Bad(file, n, "size", "a font size in pixels");
+    if (j.contains("size") &&
+        (!Num(j["size"], c.fontSize) || c.fontSize <= 0 || c.fontSize > kMaxFontSize))
+      Bad(file, n, "size", "a font size in pixels, above 0 and at most 1000");
     if (j.contains("align")) {
       const std::string a = j["align"].is_string() ? j["align"].get<std::string>() : "";
       if (a == "left")
@@ -507,8 +698,8 @@ class Loader {
       else
         Bad(file, n, "align", "left, center or right");
     }
-    if (j.contains("bold")) c.bold = j["bold"].is_boolean() && j["bold"].get<bool>();
-    if (j.contains("tap")) c.tapTarget = j["tap"].is_boolean() && j["tap"].get<bool>();
+    Flag(j, "bold", c.bold, file, n);
+    Flag(j, "tap", c.tapTarget, file, n);
     if (e.size.x <= 0 || e.size.y <= 0)
       Problem(LoadError::BadValue, file, n, "a caption needs a 'size' [width, height] for its box");
   }
@@ -521,15 +712,19 @@ class Loader {
       Bad(file, n, "disabledTint", "[r, g, b(, a)] in 0..1");
   }
 
+  void Interactable(const json& j, Control& c, const std::string& file, const std::string& n) {
+    bool on = true;
+    if (j.contains("interactable") && Flag(j, "interactable", on, file, n))
+      c.SetInteractableQuiet(on);
+  }
+
   void ButtonDef(const json& j, Element& e, const std::string& file) {
     const std::string& n = e.Name();
     if (!j.is_object()) return Bad(file, n, "button", "an object");
     Keys(j, {"interactable", "disabledTint", "onClick"}, file, n, "button: ");
     e.button = std::make_unique<Button>(e);
     DisabledTint(j, *e.button, file, n);
-    if (j.contains("interactable"))
-      e.button->SetInteractableQuiet(j["interactable"].is_boolean() &&
-                                     j["interactable"].get<bool>());
+    Interactable(j, *e.button, file, n);
     if (j.contains("onClick"))
       Bindings(j["onClick"], e, file, e.button->SceneListeners(), OpArg::Kind::None);
   }
@@ -541,7 +736,8 @@ class Loader {
     e.toggle = std::make_unique<Toggle>(e);
     Toggle* t = e.toggle.get();
     DisabledTint(j, *t, file, n);
-    const bool on = j.value("on", false);
+    bool on = false;
+    Flag(j, "on", on, file, n);
     if (j.contains("graphic"))
       RefLater(j["graphic"], file, n, [t, on](Element* g) {
         t->graphic = g;
@@ -549,8 +745,7 @@ class Loader {
       });
     else
       t->SetIsOnWithoutNotify(on);
-    if (j.contains("interactable"))
-      t->SetInteractableQuiet(j["interactable"].is_boolean() && j["interactable"].get<bool>());
+    Interactable(j, *t, file, n);
     if (j.contains("onChange"))
       Bindings(j["onChange"], e, file, t->SceneListeners(), OpArg::Kind::Bool);
   }
@@ -568,11 +763,10 @@ class Loader {
     if (j.contains("min") && !Num(j["min"], s->min)) Bad(file, n, "min", "a number");
     if (j.contains("max") && !Num(j["max"], s->max)) Bad(file, n, "max", "a number");
     if (s->max < s->min) Bad(file, n, "max", "at least min");
-    s->wholeNumbers = j.value("whole", false);
+    Flag(j, "whole", s->wholeNumbers, file, n);
     float v = s->min;
     if (j.contains("value") && !Num(j["value"], v)) Bad(file, n, "value", "a number");
-    if (j.contains("interactable"))
-      s->SetInteractableQuiet(j["interactable"].is_boolean() && j["interactable"].get<bool>());
+    Interactable(j, *s, file, n);
     if (j.contains("fill"))
       RefLater(j["fill"], file, n, [s](Element* f) {
         s->fillElement = f;
@@ -595,8 +789,8 @@ class Loader {
     Keys(j, {"clip", "enabled"}, file, n, "animator: ");
     e.animator = std::make_unique<Animator>(e);
     Animator* a = e.animator.get();
-    if (j.contains("enabled"))
-      a->SetEnabledQuiet(j["enabled"].is_boolean() && j["enabled"].get<bool>());
+    bool enabled = true;
+    if (j.contains("enabled") && Flag(j, "enabled", enabled, file, n)) a->SetEnabledQuiet(enabled);
     const std::string clip = j["clip"].get<std::string>();
     Element* owner = &e;
     pending_.push_back({[this, a, clip, owner, file] {
@@ -621,8 +815,9 @@ class Loader {
     std::stringstream ss(path);
     std::string part;
     while (e && std::getline(ss, part, '/')) {
-      if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos) return nullptr;
-      e = e->Child(std::stoul(part));
+      size_t index = 0;
+      if (!ParseIndex(part, index)) return nullptr;
+      e = e->Child(index);
     }
     return e;
   }
@@ -634,8 +829,8 @@ class Loader {
     Keys(j, {"clip", "loop", "volume", "playOnLoad"}, file, n, "sound: ");
     e.sound = std::make_unique<SoundSource>(e);
     e.sound->clip = SoundClip(j["clip"].get<std::string>(), file, n);
-    e.sound->loop = j.value("loop", false);
-    e.sound->playOnLoad = j.value("playOnLoad", false);
+    Flag(j, "loop", e.sound->loop, file, n);
+    Flag(j, "playOnLoad", e.sound->playOnLoad, file, n);
     if (j.contains("volume") &&
         (!Num(j["volume"], e.sound->volume) || e.sound->volume < 0 || e.sound->volume > 1))
       Bad(file, n, "volume", "a number in 0..1");
@@ -679,11 +874,13 @@ class Loader {
         if (!b["groups"].is_array())
           Bad(file, n, "groups", "a list of group numbers");
         else
-          for (auto& g : b["groups"])
-            if (g.is_number_integer())
-              groups.insert(g.get<int>());
+          for (auto& g : b["groups"]) {
+            int group = 0;
+            if (Int32(g, group))
+              groups.insert(group);
             else
               Bad(file, n, "groups", "a list of group numbers");
+          }
       }
       for (const FieldDesc& f : info->fields) {
         if (IsCodeOnly(f.kind)) continue;
@@ -744,10 +941,12 @@ class Loader {
       Keys(b, {"call", "target", "arg"}, file, n, "binding: ");
       const std::string call = b["call"].get<std::string>();
       sb->text = call;
-      const json target = b.value("target", json());
-      const json arg = b.value("arg", json());
+      // Pointers: the documents live as long as the loader, and a copy could be deep.
+      static const json none;
+      const json* target = b.contains("target") ? &b["target"] : &none;
+      const json* arg = b.contains("arg") ? &b["arg"] : &none;
       pending_.push_back({[this, sb, call, target, arg, file, n, eventValue] {
-        ResolveCall(*sb, call, target, arg, file, n, eventValue);
+        ResolveCall(*sb, call, *target, *arg, file, n, eventValue);
       }});
     }
   }
@@ -797,21 +996,18 @@ class Loader {
         Problem(LoadError::BadArgument, file, n, "'" + call + "' needs an argument");
       return;
     }
-    const bool ok = (op->arg == OpArg::Kind::Int && arg.is_number_integer()) ||
+    const bool ok = (op->arg == OpArg::Kind::Int && Int32(arg, sb.arg.i)) ||
                     (op->arg == OpArg::Kind::Bool && arg.is_boolean()) ||
-                    (op->arg == OpArg::Kind::Float && arg.is_number());
+                    (op->arg == OpArg::Kind::Float && Num(arg, sb.arg.f));
     if (!ok) {
       Problem(LoadError::BadArgument, file, n,
-              "'" + call + "' needs a" +
-                  (op->arg == OpArg::Kind::Int    ? "n integer"
-                   : op->arg == OpArg::Kind::Bool ? " true or false"
-                                                  : " number") +
-                  " argument");
+              "'" + call + "' needs " +
+                  (op->arg == OpArg::Kind::Int    ? "an integer argument that fits 32 bits"
+                   : op->arg == OpArg::Kind::Bool ? "a true or false argument"
+                                                  : "a number argument, at most a million"));
       return;
     }
-    if (op->arg == OpArg::Kind::Int) sb.arg.i = arg.get<int>();
     if (op->arg == OpArg::Kind::Bool) sb.arg.b = arg.get<bool>();
-    if (op->arg == OpArg::Kind::Float) sb.arg.f = arg.get<float>();
   }
 
   // ---- behaviour fields
@@ -956,7 +1152,7 @@ class Loader {
         if (!e) {
           Problem(LoadError::UnboundField, file, where,
                   fname + ": no element named '" +
-                      (item.is_string() ? item.get<std::string>() : item.dump()) + "'");
+                      (item.is_string() ? item.get<std::string>() : Shown(item)) + "'");
           continue;
         }
         if (!HasComponent(*e, f.kind)) {
@@ -1000,17 +1196,25 @@ class Loader {
                   " entries; the story needs " + std::to_string(f.minCount));
   }
 
+  static std::string FloatRange(const FieldDesc& f) {
+    if (f.minValue <= -kMaxMagnitude && f.maxValue >= kMaxMagnitude) return "a number";
+    return "a number from " + FormatNumber(f.minValue) + " to " + FormatNumber(f.maxValue);
+  }
+
   void Value(const FieldDesc& f, void* m, const json& v, const std::string& file,
              const std::string& where) {
     switch (f.kind) {
-      case FieldKind::Float:
-        if (!Num(v, *static_cast<float*>(m))) Bad(file, where, f.name, "a number");
-        break;
-      case FieldKind::Int:
-        if (v.is_number_integer())
-          *static_cast<int*>(m) = v.get<int>();
+      case FieldKind::Float: {
+        float x = 0;
+        if (!Num(v, x) || x < f.minValue || x > f.maxValue)
+          Bad(file, where, f.name, FloatRange(f));
         else
-          Bad(file, where, f.name, "an integer");
+          *static_cast<float*>(m) = x;
+        break;
+      }
+      case FieldKind::Int:
+        if (!Int32(v, *static_cast<int*>(m)))
+          Bad(file, where, f.name, "an integer that fits 32 bits");
         break;
       case FieldKind::Bool:
         if (v.is_boolean())
@@ -1034,7 +1238,7 @@ class Loader {
         auto it = v.is_string() ? engine_.curves.find(v.get<std::string>()) : engine_.curves.end();
         if (it == engine_.curves.end())
           Problem(LoadError::UnknownClip, file, where,
-                  std::string("field '") + f.name + "': no curve named " + v.dump());
+                  std::string("field '") + f.name + "': no curve named " + Shown(v));
         else
           *static_cast<const Curve**>(m) = &it->second;
         break;
@@ -1056,8 +1260,9 @@ class Loader {
             if (ok) static_cast<std::vector<Vec3>*>(m)->push_back(p);
           }
           if (f.kind == FieldKind::IntList) {
-            ok = item.is_number_integer();
-            if (ok) static_cast<std::vector<int>*>(m)->push_back(item.get<int>());
+            int i = 0;
+            ok = Int32(item, i);
+            if (ok) static_cast<std::vector<int>*>(m)->push_back(i);
           }
           if (!ok) {
             Bad(file, where, f.name, "a list of values of one kind");
@@ -1087,7 +1292,7 @@ class Loader {
           Element* e = n.is_string() ? engine_.Find(n.get<std::string>()) : nullptr;
           if (!e)
             Problem(LoadError::UnknownElement, file, "settings",
-                    "defaultButtons: no element named " + n.dump());
+                    "defaultButtons: no element named " + Shown(n));
           else if (!e->button)
             Problem(LoadError::WrongComponent, file, "settings",
                     "defaultButtons: '" + e->Name() + "' has no button");
@@ -1115,7 +1320,7 @@ class Loader {
             Element* e = n.is_string() ? engine_.Find(n.get<std::string>()) : nullptr;
             if (!e)
               Problem(LoadError::UnknownElement, file, "settings",
-                      "keys: no element named " + n.dump());
+                      "keys: no element named " + Shown(n));
             else if (!e->button)
               Problem(LoadError::WrongComponent, file, "settings",
                       "keys: '" + e->Name() + "' has no button");
@@ -1144,7 +1349,7 @@ class Loader {
           const std::string address = jt.value().is_string() ? jt.value().get<std::string>() : "";
           if (HttpsHost(address).empty())
             Problem(LoadError::BadValue, file, "settings",
-                    "links." + jt.key() + ": '" + jt.value().dump() +
+                    "links." + jt.key() + ": '" + Shown(jt.value()) +
                         "' is not an https address with a host");
           else
             engine_.settings["links." + jt.key()] = address;
@@ -1167,7 +1372,14 @@ class Loader {
   std::vector<PendingRef> pending_;
   std::vector<LoadProblem> problems_;
   std::map<std::string, int> spriteIndex_, soundIndex_;
-  std::set<std::string> includeStack_;
+  std::set<std::string> includeStack_;  // the files being included, as resolved paths
+  // What the caps bound, counted as the loading goes.
+  uintmax_t totalBytes_ = 0;
+  size_t totalValues_ = 0;
+  int includes_ = 0;
+  uint64_t scenePixels_ = 0;
+  bool stopped_ = false;     // a cap was reached: nothing more is read
+  bool hugeNumber_ = false;  // a number was refused for its size since the last problem
 };
 
 }  // namespace
@@ -1176,7 +1388,7 @@ std::vector<LoadProblem> LoadSceneText(const std::string& text, const std::strin
                                        const std::string& folder, Engine& engine,
                                        const TypeRegistry& types, const LoadLimits& limits) {
   engine.Clear();
-  return Loader(engine, types, limits).Run(text, name, folder);
+  return Loader(engine, types, limits).Run(text, name, fs::path(folder) / name, folder);
 }
 
 std::vector<LoadProblem> LoadScene(const std::string& path, Engine& engine,
@@ -1189,7 +1401,7 @@ std::vector<LoadProblem> LoadScene(const std::string& path, Engine& engine,
              tooLarge ? "the scene file is larger than allowed" : "cannot read the scene file"}};
   fs::path folder = fs::path(path).parent_path();
   if (folder.empty()) folder = ".";
-  return Loader(engine, types, limits).Run(text, path, folder);
+  return Loader(engine, types, limits).Run(text, path, path, folder);
 }
 
 namespace {
@@ -1208,8 +1420,9 @@ Element* ResolveElementName(Engine& engine, const std::string& name) {
   if (auto lb = name.find('['); lb != std::string::npos && name.back() == ']') {
     field = name.substr(0, lb);
     const std::string idx = name.substr(lb + 1, name.size() - lb - 2);
-    if (idx.empty() || idx.find_first_not_of("0123456789") != std::string::npos) return nullptr;
-    index = std::stoi(idx);
+    size_t i = 0;
+    if (!ParseIndex(idx, i) || i > static_cast<size_t>(INT_MAX)) return nullptr;
+    index = static_cast<int>(i);
   }
   for (auto& e : engine.Elements())
     for (auto& b : e->behaviours) {

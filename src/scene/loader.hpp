@@ -13,11 +13,20 @@
 
 namespace ss {
 
+// Checked before the work they bound, so that no scene file, however hostile, costs more time or
+// memory than these allow. The story uses a small part of each.
 struct LoadLimits {
   uintmax_t maxImageBytes = 32u << 20;
   uint32_t maxImageSide = 8192;
+  uint64_t maxScenePixels = 128'000'000;  // the pictures' areas added up, each picture once
   uintmax_t maxSoundBytes = 64u << 20;
-  uintmax_t maxSceneBytes = 16u << 20;
+  uintmax_t maxSceneBytes = 16u << 20;       // one scene file
+  uintmax_t maxTotalSceneBytes = 32u << 20;  // the scene file and its included files together
+  int maxIncludes = 256;                     // included files, each time it is included
+  int maxJsonDepth = 128;                    // lists and objects inside one another, in a file
+  size_t maxJsonValues = 2'000'000;          // in all the scene's files together
+  int maxElementDepth = 64;                  // elements inside one another, across files
+  size_t maxElements = 50'000;
 };
 
 // On success the scene is built but not yet activated: call engine.Activate() to run the

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -9,13 +10,50 @@
 namespace ss {
 namespace {
 
+// The most a script may ask for: far beyond any real run, and small enough that every number
+// converts without overflow and every run ends.
+constexpr double kMaxSeconds = 86400;             // a wait or an until: a day of story time
+constexpr long long kMaxFrames = 86400LL * 1000;  // a day at the highest frame rate
+constexpr double kMaxCoordinate = 1e6;            // tap-at, in window pixels
+constexpr double kMaxSlideValue = 1e6;            // as the scene's own numbers
+constexpr long long kMaxSide = 16384;             // resize, as --size
+constexpr long long kMaxArea = 7680LL * 4320;
+
 bool IsNumber(const std::string& s, double& out) {
   const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
+bool IsNumberWithin(const std::string& s, double lo, double hi) {
+  double d = 0;
+  return IsNumber(s, d) && d >= lo && d <= hi;
+}
 bool IsWhole(const std::string& s, long long& out) {
   const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+// Checked at parse time, so the runner's conversions cannot fail.
+double Number(const std::string& s) {
+  double d = 0;
+  IsNumber(s, d);
+  return d;
+}
+long long Whole(const std::string& s) {
+  long long n = 0;
+  IsWhole(s, n);
+  return n;
+}
+
+// A word of the script inside an error line: short (the line is escaped where it is printed).
+std::string Shown(const std::string& word) {
+  return word.size() <= 60 ? word : word.substr(0, 57) + "...";
+}
+
+// NAME[index]: the index, when there is one, is a whole number that fits an int.
+bool IndexFine(const std::string& name) {
+  const auto lb = name.find('[');
+  if (lb == std::string::npos || name.back() != ']') return true;
+  long long i = -1;
+  return IsWhole(name.substr(lb + 1, name.size() - lb - 2), i) && i >= 0 && i <= INT32_MAX;
 }
 
 struct Shape {
@@ -39,22 +77,30 @@ constexpr Shape kShapes[] = {
 
 std::string CheckArgs(const ScriptCommand& c) {
   double d;
-  long long n;
+  long long n, w = 0, h = 0;
   const auto& a = c.args;
-  if (c.verb == "wait" && (!IsNumber(a[0], d) || d < 0)) return "wait needs a number of seconds";
-  if (c.verb == "frames" && (!IsWhole(a[0], n) || n < 0)) return "frames needs a whole number";
-  if (c.verb == "until" && a.size() == 3 && (!IsNumber(a[2], d) || d <= 0))
-    return "until: the time limit must be a number of seconds";
-  if (c.verb == "tap-at" && (!IsNumber(a[0], d) || !IsNumber(a[1], d)))
-    return "tap-at needs two numbers";
-  if (c.verb == "slide" && !IsNumber(a[1], d)) return "slide needs a number for the value";
-  if (c.verb == "resize" && (!IsWhole(a[0], n) || n < 1 || !IsWhole(a[1], n) || n < 1))
-    return "resize needs two whole numbers of pixels";
+  if (c.verb == "wait" && (!IsNumber(a[0], d) || d < 0 || d > kMaxSeconds))
+    return "wait needs a number of seconds, at most a day (86400)";
+  if (c.verb == "frames" && (!IsWhole(a[0], n) || n < 0 || n > kMaxFrames))
+    return "frames needs a whole number, at most 86400000";
+  if (c.verb == "until" && a.size() == 3 && (!IsNumber(a[2], d) || d <= 0 || d > kMaxSeconds))
+    return "until: the time limit must be a number of seconds, at most a day (86400)";
+  if (c.verb == "tap-at" && (!IsNumberWithin(a[0], -kMaxCoordinate, kMaxCoordinate) ||
+                             !IsNumberWithin(a[1], -kMaxCoordinate, kMaxCoordinate)))
+    return "tap-at needs two numbers of window pixels, at most a million in size";
+  if (c.verb == "slide" && !IsNumberWithin(a[1], -kMaxSlideValue, kMaxSlideValue))
+    return "slide needs a number for the value, at most a million in size";
+  if (c.verb == "resize" && (!IsWhole(a[0], w) || w < 1 || w > kMaxSide || !IsWhole(a[1], h) ||
+                             h < 1 || h > kMaxSide || w * h > kMaxArea))
+    return "resize needs two whole numbers of pixels, each from 1 to 16384 and at most 7680 x "
+           "4320 in all";
+  if ((c.verb == "tap" || c.verb == "slide") && !IndexFine(a[0]))
+    return "'" + Shown(a[0]) + "': the index must be a whole number from 0 to 2147483647";
   if (c.verb == "fullscreen" && a[0] != "on" && a[0] != "off") return "fullscreen takes on or off";
   if (c.verb == "key") {
     bool known = false;
     KeyFromName(a[0], known);
-    if (!known) return "unknown key '" + a[0] + "'";
+    if (!known) return "unknown key '" + Shown(a[0]) + "'";
   }
   return {};
 }
@@ -79,7 +125,7 @@ bool ParseScript(const std::string& text, const std::string& name, std::vector<S
       if (c.verb == s.verb) shape = &s;
     const std::string where = name + ":" + std::to_string(number) + ": ";
     if (!shape) {
-      error = where + "unknown command '" + c.verb + "'";
+      error = where + "unknown command '" + Shown(c.verb) + "'";
       return false;
     }
     if (static_cast<int>(c.args.size()) < shape->minArgs ||
@@ -106,20 +152,20 @@ class Runner {
   std::string Run(const ScriptCommand& c) {
     const auto& a = c.args;
     Engine& e = s_.GetEngine();
-    if (c.verb == "wait") return Frames(std::llround(std::stod(a[0]) * fps_));
-    if (c.verb == "frames") return Frames(std::stoll(a[0]));
-    if (c.verb == "until") return Until(a[0], a[1], a.size() == 3 ? std::stod(a[2]) : 120.0);
+    if (c.verb == "wait") return Frames(std::llround(Number(a[0]) * fps_));
+    if (c.verb == "frames") return Frames(Whole(a[0]));
+    if (c.verb == "until") return Until(a[0], a[1], a.size() == 3 ? Number(a[2]) : 120.0);
     if (c.verb == "tap" || c.verb == "slide") {
       Element* el = ResolveElementName(e, a[0]);
-      if (!el) return "no element or field named '" + a[0] + "'";
+      if (!el) return "no element or field named '" + Shown(a[0]) + "'";
       if (c.verb == "tap") {
         const Vec2 p = e.WindowCentreOf(*el);
         return TapAt(p.x, p.y);
       }
-      if (!el->slider) return "'" + a[0] + "' has no slider";
+      if (!el->slider) return "'" + Shown(a[0]) + "' has no slider";
       Slider& sl = *el->slider;
       const float span = sl.max - sl.min;
-      const float t = span > 0 ? (std::stof(a[1]) - sl.min) / span : 0;
+      const float t = span > 0 ? (static_cast<float>(Number(a[1])) - sl.min) / span : 0;
       const Vec2 local{(Clamp01(t) - 0.5f) * el->size.x, 0};
       const Vec2 start =
           e.DesignToWindow(el->WorldTransform().Apply({(sl.Normalized() - 0.5f) * el->size.x, 0}));
@@ -130,14 +176,15 @@ class Runner {
       e.PointerUp(end.x, end.y);
       return Frames(1);
     }
-    if (c.verb == "tap-at") return TapAt(std::stof(a[0]), std::stof(a[1]));
+    if (c.verb == "tap-at")
+      return TapAt(static_cast<float>(Number(a[0])), static_cast<float>(Number(a[1])));
     if (c.verb == "key") {
       bool known;
       e.KeyPress(KeyFromName(a[0], known));
       return Frames(1);
     }
     if (c.verb == "resize") {
-      e.SetScreenSize(std::stoi(a[0]), std::stoi(a[1]));
+      e.SetScreenSize(static_cast<int>(Whole(a[0])), static_cast<int>(Whole(a[1])));
       return {};
     }
     if (c.verb == "fullscreen") {
@@ -151,10 +198,11 @@ class Runner {
       return {};
     }
     if (c.verb == "dump") {
-      std::ofstream out(a[0]);
-      if (!out) return "dump: cannot write '" + a[0] + "'";
-      out << DumpState(e);
-      return out ? std::string() : "dump: cannot write '" + a[0] + "'";
+      std::ofstream out(a[0], std::ios::binary);
+      if (out) out << DumpState(e);
+      if (out) out.close();  // a full disk shows when the last bytes are written
+      if (!out) return "dump: cannot write '" + Shown(a[0]) + "'";
+      return {};
     }
     return "unknown command";
   }
@@ -197,7 +245,8 @@ class Runner {
     for (long long i = 0; i < limit && !seen && !s_.Quit(); ++i) Step();
     s_.RemoveObserver(id);
     if (seen) return {};
-    return "until " + kind + " " + name + ": not seen within " + FormatNumber(seconds) + " s";
+    return "until " + Shown(kind) + " " + Shown(name) + ": not seen within " +
+           FormatNumber(seconds) + " s";
   }
 
   Session& s_;

@@ -1,6 +1,11 @@
 #include "session.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 namespace ss {
 
@@ -12,9 +17,18 @@ Session::Session(std::string scenePath, uint32_t seed)
 Session::~Session() = default;
 
 std::vector<LoadProblem> Session::Load() {
-  auto problems = LoadScene(scenePath_, engine_, StoryTypes());
-  if (problems.empty()) engine_.Activate();
+  auto problems = Read();
+  if (problems.empty()) Activate();
   return problems;
+}
+
+std::vector<LoadProblem> Session::Read() { return LoadScene(scenePath_, engine_, StoryTypes()); }
+
+std::vector<std::string> Session::InputFiles() const {
+  std::vector<std::string> files = engine_.sceneFiles;
+  for (const Sprite& s : engine_.sprites) files.push_back(s.path);
+  for (const SoundClip& s : engine_.soundClips) files.push_back(s.path);
+  return files;
 }
 
 bool Session::Step(double dt) {
@@ -57,17 +71,42 @@ std::string LoadFailedLine(size_t problems) {
          (problems == 1 ? "" : "s") + ")";
 }
 
-bool LoadOrReport(Session& session, const std::function<void(const std::string&)>& report) {
-  const auto problems = session.Load();
+namespace {
+void ToStandardError(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+bool Report(const std::vector<LoadProblem>& problems,
+            const std::function<void(const std::string&)>& report) {
   if (problems.empty()) return true;
   for (const auto& p : problems) report(p.Line());
   report(LoadFailedLine(problems.size()));
   return false;
 }
+}  // namespace
 
-bool LoadOrReport(Session& session) {
-  return LoadOrReport(session,
-                      [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+bool LoadOrReport(Session& session, const std::function<void(const std::string&)>& report) {
+  return Report(session.Load(), report);
+}
+bool LoadOrReport(Session& session) { return Report(session.Load(), ToStandardError); }
+bool ReadOrReport(Session& session) { return Report(session.Read(), ToStandardError); }
+
+std::string OutputProblem(const std::string& path, const std::vector<std::string>& others) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path p(path);
+  const std::string quoted = "'" + path + "'";
+  if (fs::exists(p, ec)) {
+    for (const std::string& o : others)
+      if (fs::equivalent(p, o, ec)) return quoted + " is also a file this run reads or writes";
+    if (fs::is_directory(p, ec)) return "cannot write " + quoted + ": it is a folder";
+    if (::access(path.c_str(), W_OK) != 0)
+      return "cannot write " + quoted + ": " + std::strerror(errno);
+    return {};
+  }
+  const fs::path folder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+  if (!fs::is_directory(folder, ec)) return "cannot write " + quoted + ": no such folder";
+  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    return "cannot write " + quoted + ": " + std::strerror(errno);
+  return {};
 }
 
 }  // namespace ss

@@ -24,6 +24,14 @@ class Session {
 
   // Loads and activates the scene; on problems the engine stays empty.
   std::vector<LoadProblem> Load();
+  // The two halves of Load: reading the scene (everything checked, nothing run yet), then
+  // running its behaviours' creation hooks. A front end that must check its output files
+  // against the scene's files opens them in between.
+  std::vector<LoadProblem> Read();
+  void Activate() { engine_.Activate(); }
+  // Every file the loaded scene reads: the scene file and those it includes, its pictures and
+  // its sounds, as resolved paths.
+  std::vector<std::string> InputFiles() const;
   // One frame. Handles a reload that the frame asked for; returns false once quit was asked.
   bool Step(double dt);
 
@@ -60,5 +68,13 @@ bool LoadOrReport(Session& session);
 bool LoadOrReport(Session& session, const std::function<void(const std::string&)>& report);
 // The line that sums up a scene's load problems.
 std::string LoadFailedLine(size_t problems);
+
+// The same for Read (the scene read and checked, not yet activated).
+bool ReadOrReport(Session& session);
+
+// Why a run may not write `path`, or empty. Checked before anything is written, so that a
+// mistake in a command line loses nothing: the path may not be one of `others` (the files the
+// run reads or writes, however the path is spelled), and its folder must exist and be writable.
+std::string OutputProblem(const std::string& path, const std::vector<std::string>& others);
 
 }  // namespace ss

@@ -22,6 +22,8 @@ class CamSizer : public Behaviour {
   // Re-fits when the full-screen flag changed (if detectFullscreenMode) and whenever the screen
   // size changed, so that a window made narrow and then wide again shows the design area again.
   void Update() override;
+  // Re-fits at once, so that the next tap and the next drawing after a resize use the new fit.
+  void OnScreenResized() override { SetSizer(); }
 
  private:
   void SetSizer();

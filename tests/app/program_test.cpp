@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -41,6 +42,16 @@ TEST(Options, AcceptsEveryFlagAndRefusesMistakesWithOneLine) {
       {{"--size", "0x600"}, "--size needs WIDTHxHEIGHT"},
       {{"--seed", "-1"}, "--seed needs a whole number"},
       {{"--script", "s.txt"}, "--script needs --headless"},
+      {{"--size", "0x0"}, "--size needs WIDTHxHEIGHT"},
+      {{"--size", "100000x100000"}, "--size needs WIDTHxHEIGHT"},
+      {{"--size", "16384x16384"}, "--size: at most"},
+      {{"--size", "-5x10"}, "--size needs WIDTHxHEIGHT"},
+      {{"--fps", "100000"}, "--fps needs a whole number from 1 to 1000"},
+      {{"--fps", "-60"}, "--fps needs a whole number from 1 to 1000"},
+      {{"--seed", "99999999999999999999"}, "--seed needs a whole number"},
+      {{"--scene", ""}, "--scene needs a file name"},
+      {{"--trace", ""}, "--trace needs a file name"},
+      {{"--headless", "--script", ""}, "--script needs a file name"},
   };
   for (const auto& [args, message] : bad) {
     error.clear();
@@ -92,6 +103,10 @@ TEST(Program, ExitStatusesAndOneLineErrors) {
        "broken.json: A: picture '../x.png' leaves the scene's folder"},
       {"--headless --script " + tmp / "ok.txt" + " --scene " + tmp / "none.json", 3,
        "cannot read the scene file"},
+      {"--headless --script " + tmp / "ok.txt" + " --scene " + tmp.Path().string(), 3,
+       "cannot read the scene file"},
+      {"--headless --script " + tmp / "ok.txt" + " --scene /dev/zero", 3,
+       "cannot read the scene file"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RunProgram(c.args, &err), c.status) << c.args << "\n" << err;
@@ -99,6 +114,127 @@ TEST(Program, ExitStatusesAndOneLineErrors) {
   }
   RunProgram("--headless --script " + tmp / "ok.txt" + " --scene " + tmp / "broken.json", &err);
   EXPECT_NE(err.find("used twice"), std::string::npos) << err;  // every problem, not just the first
+}
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A small scene with an included file and a picture: every kind of file a run reads.
+struct SmallScene {
+  TempDir tmp;
+  std::string scene = tmp / "scene.json", part = tmp / "part.json", picture = tmp / "p.png",
+              script = tmp / "run.txt";
+  SmallScene() {
+    tmp.Write(
+        "scene.json",
+        R"({"elements": [{"include": "part.json"}, {"name": "P", "image": {"sprite": "p.png"}}]})");
+    tmp.Write("part.json", R"({"elements": [{"name": "A"}]})");
+    tmp.Png("p.png");
+    std::filesystem::create_directories(tmp.Path() / "sub");
+    std::filesystem::create_symlink(scene, tmp.Path() / "alias.json");
+    Script("wait 0.1\n");
+  }
+  void Script(const std::string& text) const { tmp.Write("run.txt", text); }
+  std::string Args(const std::string& more = "") const {
+    return "--headless --scene " + scene + " --script " + script + " " + more;
+  }
+};
+
+TEST(Program, AScriptThatIsNotAFileOrHasNoEndIsAUsageError) {
+  SmallScene s;
+  std::string err;
+  struct Case {
+    std::string script;
+    const char* says;
+  } cases[] = {
+      {s.tmp.Path().string(), "is not a file"},
+      {"/dev/zero", "is not a file"},
+      {"- < /dev/zero", "longer than"},
+  };
+  for (const Case& c : cases) {
+    const std::string args = "--headless --scene " + s.scene + " --script " + c.script;
+    EXPECT_EQ(RunProgram(args, &err), 2) << c.script << "\n" << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << c.script << "\n" << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+}
+
+// A run never writes over what it reads: the scene, a file it includes, a picture, the script.
+TEST(Program, AnOutputThatIsAnInputIsRefusedBeforeAnythingIsWritten) {
+  SmallScene s;
+  const std::string spelledOtherwise = s.tmp / "./sub/../scene.json";
+  std::string err;
+  struct Case {
+    std::string args, script, victim;
+  } cases[] = {
+      {"--trace " + s.scene, "wait 0.1\n", s.scene},
+      {"--trace " + spelledOtherwise, "wait 0.1\n", s.scene},
+      {"--trace " + (s.tmp / "alias.json"), "wait 0.1\n", s.scene},
+      {"--trace " + s.script, "wait 0.1\n", s.script},
+      {"--trace " + s.part, "wait 0.1\n", s.part},
+      {"", "wait 0.1\nscreenshot " + s.picture + "\n", s.picture},
+      {"", "dump " + s.scene + "\n", s.scene},
+      {"", "wait 1\ndump " + s.script + "\n", s.script},
+      {"--trace " + (s.tmp / "t.jsonl"), "dump " + (s.tmp / "t.jsonl") + "\n", ""},
+  };
+  for (const Case& c : cases) {
+    s.Script(c.script);
+    const std::string before = c.victim.empty() ? "" : Read(c.victim);
+    EXPECT_EQ(RunProgram(s.Args(c.args), &err), 2) << c.args << c.script << err;
+    EXPECT_NE(err.find("is also"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    if (!c.victim.empty()) {
+      EXPECT_EQ(Read(c.victim), before) << c.victim;
+    }
+  }
+  // The window's front end checks its trace before it opens a window.
+  EXPECT_EQ(RunProgram("--scene " + s.scene + " --trace " + s.part, &err), 2) << err;
+  EXPECT_NE(err.find("is also"), std::string::npos) << err;
+  EXPECT_EQ(Read(s.part), R"({"elements": [{"name": "A"}]})");
+}
+
+TEST(Program, AnOutputThatCannotBeWrittenIsAUsageErrorAndAFailedWriteIsStatus1) {
+  SmallScene s;
+  std::string err;
+  struct Case {
+    std::string args, script;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"--trace /nonexistent/t.jsonl", "wait 0.1\n", 2, "cannot write the trace"},
+      {"", "screenshot /nonexistent/a.png\n", 2, "run.txt:1: screenshot: cannot write"},
+      {"", "dump " + s.tmp.Path().string() + "\n", 2, "run.txt:1: dump: cannot write"},
+      {"--trace /dev/full", "tap P\n", 1, "cannot write the trace '/dev/full'"},
+      {"", "wait 0.1\ndump /dev/full\n", 1, "run.txt:2: dump: cannot write '/dev/full'"},
+      {"", "screenshot /dev/full\n", 1, "run.txt:1: screenshot: cannot write"},
+  };
+  for (const Case& c : cases) {
+    s.Script(c.script);
+    EXPECT_EQ(RunProgram(s.Args(c.args), &err), c.status) << c.args << c.script << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << c.args << c.script << err;
+  }
+  // The trace on standard output, which is a full disk.
+  s.Script("tap P\n");
+  TempDir out;
+  const int status = std::system(
+      (std::string(SS_PROGRAM) + " " + s.Args("--trace -") + " >/dev/full 2>" + out / "err.txt")
+          .c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+  EXPECT_NE(Read(out / "err.txt").find("cannot write the trace"), std::string::npos);
+}
+
+// Names from the command line and the script reach the terminal escaped, on one line.
+TEST(Program, ErrorLinesShowControlCharactersEscaped) {
+  SmallScene s;
+  std::string err;
+  EXPECT_EQ(RunProgram("\"$(printf -- '--x\\033[31m\\nY')\"", &err), 2);
+  EXPECT_NE(err.find("'--x\\x1b[31m\\nY'"), std::string::npos) << err;
+  s.Script("tap Gh\x1b]0;ost\x07\n");
+  EXPECT_EQ(RunProgram(s.Args(), &err), 1);
+  EXPECT_NE(err.find("'Gh\\x1b]0;ost\\x07'"), std::string::npos) << err;
+  EXPECT_EQ(err.find('\x1b'), std::string::npos);
 }
 
 }  // namespace

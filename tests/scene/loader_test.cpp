@@ -274,6 +274,8 @@ TEST_F(LoaderTest, ScriptNamesReachFieldsAndListEntries) {
   EXPECT_EQ(ResolveElementName(engine, "Title"), engine.Find("Title"));
   EXPECT_EQ(ResolveElementName(engine, "Options[7]"), nullptr);
   EXPECT_EQ(ResolveElementName(engine, "Nothing"), nullptr);
+  EXPECT_EQ(ResolveElementName(engine, "Home"), nullptr);  // filled by code: not a name
+  EXPECT_EQ(ResolveElementName(engine, "Options[99999999999999999999]"), nullptr);
 }
 
 }  // namespace

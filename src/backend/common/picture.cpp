@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "scene/png_layout.hpp"
 #include "stb_image.h"
 
 namespace ss {
@@ -45,6 +46,17 @@ bool DecodePicture(const std::string& path, const PictureLimits& limits, Picture
   if (bytes.size() < 8 || !std::equal(kSignature, kSignature + 8, bytes.begin()) ||
       !stbi_info_from_memory(bytes.data(), len, &w, &h, &channels)) {
     error = "it is not a PNG file";
+    return false;
+  }
+  const std::string layout = PngLayoutProblem(
+      [&](uint64_t at, unsigned char* out, size_t n) {
+        if (at + n > bytes.size()) return false;
+        std::copy_n(bytes.data() + at, n, out);
+        return true;
+      },
+      bytes.size());
+  if (!layout.empty()) {
+    error = "it cannot be decoded: " + layout;
     return false;
   }
   if (w <= 0 || h <= 0 || w > limits.maxSide || h > limits.maxSide) {

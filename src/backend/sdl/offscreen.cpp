@@ -122,10 +122,25 @@ bool RenderToPng(Engine& engine, const std::string& path, std::string& error) {
   }
   DrawInto(*cached, engine, ChosenFolder());
   SDL_Surface* s = cached->surface;
-  SDL_LockSurface(s);
-  const int ok = stbi_write_png(path.c_str(), s->w, s->h, 4, s->pixels, s->pitch);
-  SDL_UnlockSurface(s);
-  if (!ok) {
+  // Written through our own file, so that a full disk is reported rather than taken for success.
+  struct Sink {
+    std::FILE* f;
+    bool ok;
+  } sink{std::fopen(path.c_str(), "wb"), true};
+  if (sink.f) {
+    SDL_LockSurface(s);
+    sink.ok = stbi_write_png_to_func(
+                  [](void* c, void* data, int size) {
+                    auto* k = static_cast<Sink*>(c);
+                    k->ok = k->ok &&
+                            std::fwrite(data, 1, static_cast<size_t>(size), k->f) == size_t(size);
+                  },
+                  &sink, s->w, s->h, 4, s->pixels, s->pitch) &&
+              sink.ok;
+    SDL_UnlockSurface(s);
+    sink.ok = std::fclose(sink.f) == 0 && sink.ok;
+  }
+  if (!sink.f || !sink.ok) {
     error = "cannot write the picture '" + path + "'";
     return false;
   }

@@ -57,7 +57,7 @@ class Offscreen : public ::testing::Test {
     WritePng(dir_, "halves.png", 16, 16,
              [](int, int y) { return y < 8 ? 0xffffffffu : 0x000000ffu; });
     WritePng(dir_, "white.png", 8, 8, [](int, int) { return 0xffffffffu; });
-    dir_.Png("broken.png", 16, 16);  // a header and nothing after it: loads, cannot be decoded
+    dir_.Png("broken.png", 16, 16);  // laid out as a PNG, no real data: loads, cannot be decoded
     CopyFonts(dir_);
     Load(kScene);
   }

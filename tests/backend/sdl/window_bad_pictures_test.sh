@@ -8,9 +8,11 @@ program=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
-# A PNG header claiming 2100 x 300 pixels: the loader reads no further, and a page holds 2044.
-printf '\211PNG\r\n\032\n\000\000\000\015IHDR\000\000\010\064\000\000\001\054\010\006\000\000\000' \
+# A PNG claiming 2100 x 300 pixels (its header, the opening of its data and its end: the loader
+# reads no further), and a page holds 2044.
+printf '\211PNG\r\n\032\n\000\000\000\015IHDR\000\000\010\064\000\000\001\054\010\006\000\000\000\000\000\000\000' \
   >"$dir/huge.png"
+printf '\000\000\000\002IDAT\170\234\000\000\000\000\000\000\000\000IEND\000\000\000\000' >>"$dir/huge.png"
 cat >"$dir/scene.json" <<'SCENE'
 {"elements": [{"name": "Huge", "size": [400, 60], "image": {"sprite": "huge.png"}}]}
 SCENE
