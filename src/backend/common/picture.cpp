@@ -340,6 +340,11 @@ size_t BackgroundDecoder::RequestedCount() {
   return requested_;
 }
 
+size_t BackgroundDecoder::FinishedCount() {
+  std::lock_guard lock(mutex_);
+  return finished_.size();
+}
+
 bool BackgroundDecoder::WorkOne() {
   std::unique_lock lock(mutex_);
   if (queue_.empty() || !RoomFor(queue_.front())) return false;

@@ -120,8 +120,9 @@ class BackgroundDecoder {
   static size_t PeakBytesOf(const PictureJob& job);
   // Pixels of finished results not yet taken, in bytes.
   size_t WaitingBytes();
-  // Jobs ever asked for (tests).
+  // Jobs ever asked for, and finished results not yet taken (tests).
   size_t RequestedCount();
+  size_t FinishedCount();
 
  private:
   struct InHand {

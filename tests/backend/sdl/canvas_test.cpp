@@ -115,12 +115,18 @@ class Groups : public ::testing::Test {
     for (char s = 'a'; s <= 'd'; ++s)
       engine_.Find(std::string("Screen") + s)->SetActive(s == screen);
   }
-  // One frame, then the decoder's time to work, then a frame that uploads what it finished:
-  // the user reading the screen before moving on.
+  // One frame, then the decoder's time to work, then frames until everything it finished is
+  // uploaded: the user reading the screen before moving on. (A frame uploads for a few
+  // milliseconds at most, so a busy machine may need more than one.)
   void Read(SoftwareCanvas& soft) {
     soft.canvas->Draw(engine_);
-    slow_.Get().WaitIdle();
-    soft.canvas->Draw(engine_);
+    UploadAll(soft);
+  }
+  void UploadAll(SoftwareCanvas& soft) {
+    do {
+      slow_.Get().WaitIdle();
+      soft.canvas->Draw(engine_);
+    } while (slow_.Get().FinishedCount() > 0);
   }
 
   test::TempDir dir_;
@@ -138,7 +144,7 @@ TEST_F(Groups, EveryScreenChangeFindsItsPicturesAndAGroupLetGoComesBackOnBack) {
   slow_.Get().WaitIdle();
   EXPECT_TRUE(slow_.Saw("b1.png") && slow_.Saw("b2.png")) << "the next screen was asked for";
   EXPECT_FALSE(slow_.Saw("c1.png")) << "the one after it was not";
-  soft.canvas->Draw(engine_);
+  UploadAll(soft);
 
   // Groups: 0 the frame, 1 to 4 screens A to D.
   struct Step {
