@@ -2,6 +2,8 @@
 #include "frame/game_manager.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace ss {
 
@@ -30,6 +32,29 @@ FieldDesc MakeField(const char* name, void* (*access)(Behaviour&), uint8_t needs
   return f;
 }
 
+// The children the screens reach by index (see FieldDesc::children): a scene that leaves one out
+// fails to load, naming the field and the child, instead of crashing the screen that reaches.
+constexpr std::pair<const char*, const char*> kChildrenReached[] = {
+    {"Screen4_Parent", "0"},
+    {"Screen4_Character", "0/0"},
+    // a label pointer: line, ring (with its pulse), then dot and caption in either order
+    {"Screen6_LungsPointer", "0 1~animator 2:caption 3"},
+    {"Screen7_UrinaryPointer", "0 1~animator 2:caption 3"},
+    {"Screen8AbdominalPointer", "0 1~animator 2:caption 3"},
+    {"Screen9_SkinPointer", "0 1~animator 2 3:caption"},
+    {"Screen16_Stadiums", "0 1 2"},
+    {"Screen20_Character2Arrow", "0:animator"},
+    {"Screen40_Child", "0"},
+    {"Screen43_House", "0"},
+    {"Screen60_TextParent", "*/0"},
+    {"Screen64_TextParent", "*/0"},
+    {"Screen66_News", "0:animator"},
+    {"Screen69_character", "0"},
+    {"Screen71_texts", "1"},
+    {"Screen80_Texts", "*/0"},
+    {"Screen80_News", "0:animator"},
+};
+
 std::vector<FieldDesc> Fields() {
   std::vector<FieldDesc> fields = {
 #define SS_GM(group, kind, name, needs, optional)                                             \
@@ -42,6 +67,15 @@ std::vector<FieldDesc> Fields() {
   // The story's pace: zero or less would freeze it, like a pause that nothing ends.
   for (FieldDesc& f : fields)
     if (std::string_view(f.name) == "TimeScale") f.minValue = 0.05f, f.maxValue = 20;
+  for (const auto& [name, paths] : kChildrenReached) {
+    auto f = std::find_if(fields.begin(), fields.end(),
+                          [&](const FieldDesc& d) { return std::string_view(d.name) == name; });
+    if (f == fields.end()) {
+      std::fprintf(stderr, "internal error: child rule for unknown field '%s'\n", name);
+      std::abort();
+    }
+    f->children = paths;
+  }
   return fields;
 }
 

@@ -70,6 +70,12 @@ struct FieldDesc {
   bool (*assignBehaviour)(void* member, Behaviour* candidate) = nullptr;
   uint8_t needs = 0;  // kNeeds* bits
   int group = 0;      // a screen group; 0: always bound
+  // Element fields and lists: the children code reaches by index, checked at load (a screen
+  // that reaches for a child the scene left out would crash). Space-separated paths of child
+  // indices from the field's element (from each element, for a list), "*" for every child:
+  // "0 1/0 */0". A path may end in ":caption" or ":animator" (the child carries one) or in
+  // "~animator" (the child or one below it carries one).
+  const char* children = nullptr;
   // Float: the values the scene may give; others load but are wrong (a pace of zero freezes).
   float minValue = -3.4e38f, maxValue = 3.4e38f;
 };

@@ -28,7 +28,8 @@ namespace ss {
   X(UnknownClip, "names a clip or curve the scene does not have")        \
   X(IncludeCycle, "includes itself")                                     \
   X(TooDeep, "nests deeper than allowed")                                \
-  X(TooMuch, "holds more than a scene may")
+  X(TooMuch, "holds more than a scene may")                              \
+  X(MissingChild, "lacks a child the story reaches for")
 
 enum class LoadError {
 #define SS_X(id, text) id,

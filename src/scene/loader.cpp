@@ -1137,7 +1137,7 @@ class Loader {
                 fname + ": element '" + target + "' has no " + ComponentName(f.kind));
         return;
       }
-      if (!Needs(f, *e, file, where)) return;
+      if (!Needs(f, *e, file, where) || !Reaches(f, *e, file, where)) return;
       Store(f.kind, m, e);
       return;
     }
@@ -1160,7 +1160,7 @@ class Loader {
                   fname + ": element '" + e->Name() + "' has no " + ComponentName(f.kind));
           continue;
         }
-        if (Needs(f, *e, file, where)) Store(f.kind, m, e);
+        if (Needs(f, *e, file, where) && Reaches(f, *e, file, where)) Store(f.kind, m, e);
       }
       CheckCount(f, v->size(), file, where);
       return;
@@ -1187,6 +1187,70 @@ class Loader {
       }
     }
     return ok;
+  }
+
+  // Every child path of the field's `children` exists below `e`, with what it must carry.
+  bool Reaches(const FieldDesc& f, const Element& e, const std::string& file,
+               const std::string& where) {
+    if (!f.children) return true;
+    bool ok = true;
+    std::string_view rest = f.children;
+    while (!rest.empty()) {
+      const size_t end = std::min(rest.find(' '), rest.size());
+      std::string_view path = rest.substr(0, end);
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+      if (path.empty()) continue;
+      std::string_view need;
+      bool below = false;
+      if (const size_t at = path.find_first_of(":~"); at != std::string_view::npos) {
+        below = path[at] == '~';
+        need = path.substr(at + 1);
+        path = path.substr(0, at);
+      }
+      std::string missing;
+      if (!Reach(e, path, need, below, "", missing)) {
+        Problem(LoadError::MissingChild, file, where,
+                std::string("field '") + f.name + "': element '" + e.Name() + "' " + missing);
+        ok = false;
+      }
+    }
+    return ok;
+  }
+
+  // Follows `path` ("1/0", "*/0") from `e`; on a gap, says what is missing in `missing`.
+  static bool Reach(const Element& e, std::string_view path, std::string_view need, bool below,
+                    const std::string& walked, std::string& missing) {
+    if (path.empty()) {
+      const bool has = need.empty()        ? true
+                       : need == "caption" ? e.caption != nullptr
+                       : need == "animator"
+                           ? (below ? e.FindAnimatorInChildren() != nullptr : e.animator != nullptr)
+                           : false;
+      if (!has)
+        missing = (walked.empty() ? std::string("itself") : "child " + walked) + " needs " +
+                  (need == "caption" ? "a caption" : "an animator") +
+                  (below ? " (on it or below it)" : "");
+      return has;
+    }
+    const size_t slash = std::min(path.find('/'), path.size());
+    const std::string_view step = path.substr(0, slash);
+    const std::string_view next = path.substr(std::min(slash + 1, path.size()));
+    const std::string prefix = walked.empty() ? "" : walked + "/";
+    if (step == "*") {
+      for (size_t i = 0; i < e.ChildCount(); ++i)
+        if (!Reach(*e.Child(i), next, need, below, prefix + std::to_string(i), missing))
+          return false;
+      return true;
+    }
+    size_t index = 0;
+    for (char c : step) index = index * 10 + static_cast<size_t>(c - '0');
+    if (index >= e.ChildCount()) {
+      missing = "has no child " + prefix + std::string(step) + " (" +
+                (walked.empty() ? "it" : "child " + walked) + " has " +
+                std::to_string(e.ChildCount()) + ")";
+      return false;
+    }
+    return Reach(*e.Child(index), next, need, below, prefix + std::string(step), missing);
   }
 
   void CheckCount(const FieldDesc& f, size_t n, const std::string& file, const std::string& where) {

@@ -169,6 +169,14 @@ TEST(Sounds, ToggleMutesAndUnmutesAllNineInOrderAndTheyPlayOnSilently) {
   EXPECT_TRUE(s.sm->SoundOn);
 }
 
+void ExpectOneProblem(const StoryVariant& broken, const char* tag, const char* mentions) {
+  ASSERT_TRUE(broken.Found()) << tag;
+  Engine engine;
+  const auto problems = LoadScene(broken.Path(), engine, StoryTypes());
+  ASSERT_EQ(problems.size(), 1u) << tag << ": " << (problems.empty() ? "" : problems[0].Line());
+  EXPECT_NE(problems[0].Line().find(mentions), std::string::npos) << problems[0].Line();
+}
+
 // A story the controller cannot play fails to load with one line naming the field, instead of
 // failing later when the screen plays.
 TEST(SceneCheck, AStoryMissingWhatTheControllerNeedsFailsToLoadNamingTheField) {
@@ -186,11 +194,41 @@ TEST(SceneCheck, AStoryMissingWhatTheControllerNeedsFailsToLoadNamingTheField) {
   };
   for (const Case& c : cases) {
     StoryVariant broken(c.tag, c.file, c.from, c.to);
-    ASSERT_TRUE(broken.Found()) << c.tag;
-    Engine engine;
-    const auto problems = LoadScene(broken.Path(), engine, StoryTypes());
-    ASSERT_EQ(problems.size(), 1u) << c.tag;
-    EXPECT_NE(problems[0].Line().find(c.mentions), std::string::npos) << problems[0].Line();
+    ExpectOneProblem(broken, c.tag, c.mentions);
+  }
+}
+
+// The children the screens reach by index are part of the same check: a scene that leaves one
+// out fails to load instead of crashing the screen that reaches for it.
+TEST(SceneCheck, AStoryMissingAChildAScreenReachesForFailsToLoadNamingTheChild) {
+  using json = nlohmann::json;
+  const auto dropLastChild = [](json& e) { e["children"].erase(e["children"].size() - 1); };
+  const auto dropChildren = [](json& e) { e.erase("children"); };
+  struct Case {
+    const char* tag;
+    const char* file;
+    const char* element;
+    std::function<void(json&)> edit;
+    const char* mentions;
+  } cases[] = {
+      {"twostadiums", "scenes/quizzes15_19.json", "Screen16_Stadiums", dropLastChild,
+       "element 'Screen16_Stadiums' has no child 2 (it has 2)"},
+      {"barelessline", "scenes/screens57_62.json", "Screen60_Line0", dropChildren,
+       "field 'Screen60_TextParent': element 'Screen60_TextParent' has no child 0/0"},
+      {"stillnews", "scenes/finale.json", "Screen80_Writing", [](json& e) { e.erase("animator"); },
+       "element 'Screen80_News' child 0 needs an animator"},
+      {"stillring", "scenes/screens04_13.json", "Screen6_LungsPointer",
+       [](json& e) {
+         for (json& c : e["children"]) c.erase("animator");
+         json& ring = e["children"][1];
+         if (ring.contains("children"))
+           for (json& c : ring["children"]) c.erase("animator");
+       },
+       "child 1 needs an animator (on it or below it)"},
+  };
+  for (const Case& c : cases) {
+    StoryVariant broken(c.tag, c.file, c.element, c.edit);
+    ExpectOneProblem(broken, c.tag, c.mentions);
   }
 }
 
