@@ -18,8 +18,21 @@ namespace {
 
 const std::filesystem::path& Folder() {
   static const std::filesystem::path folder = [] {
-    const auto to = ss::fuzz::Scratch() / "assets";
-    std::filesystem::copy(SS_ASSET_DIR, to, std::filesystem::copy_options::recursive);
+    // File by file, letting go of any that vanish meanwhile: tests running beside a replay
+    // write story variants into the asset folder and remove them again.
+    namespace fs = std::filesystem;
+    const fs::path from = SS_ASSET_DIR, to = ss::fuzz::Scratch() / "assets";
+    std::error_code ec;
+    fs::create_directories(to, ec);
+    for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
+      const fs::path target = to / fs::relative(it->path(), from, ec);
+      if (it->is_directory(ec))
+        fs::create_directories(target, ec);
+      else
+        fs::copy_file(it->path(), target, ec);
+      ec.clear();
+    }
     return to;
   }();
   return folder;
