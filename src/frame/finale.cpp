@@ -1,6 +1,8 @@
 // The finale: screen 80 writes out what to remember, one caption at a time, while a newspaper
 // is written; Finish opens the end screen with the score, a kind word, the credits and the
 // controls to start again, to leave, and to read more on the web.
+#include <algorithm>
+
 #include "frame/game_manager.hpp"
 #include "quiz/score_manager.hpp"
 
@@ -42,6 +44,11 @@ Routine GameManager::_Screen80_Open() {
   }
   Enable(_FinishBtn);
   Set(_FinishBtn, "Finish-to-end", &GameManager::FinishToEnd);
+
+  // The pen sound loops: it stops when the newspaper's writing does, not when the user leaves.
+  const Animator& writing = *Screen80_News->Child(0)->animator;
+  co_await Wait(std::max(0.0f, writing.clip->length - writing.Time()));
+  SM->StopPenPencil();
 }
 
 void GameManager::BackTo78() {
@@ -56,6 +63,7 @@ void GameManager::BackTo78() {
 }
 
 void GameManager::FinishToEnd() {
+  StopCoroutine(Current);
   SM->StopPenPencil();
   EndScreenOpen();
 }

@@ -9,7 +9,10 @@ namespace ss::test {
 namespace {
 
 void OpenScreen80(Story& s) {
-  OpenFromScreen3(s, [](GameManager& g) { g.Screen80_Open(); });
+  OpenFromScreen3(s, [](GameManager& g) {
+    g.Screen15->SetActive(true);  // the quizzes' shared parent, shown since quiz 14
+    g.Screen80_Open();
+  });
 }
 
 TEST(Finale, FinishComesAfterEveryCaptionIsWrittenOut) {
@@ -24,6 +27,13 @@ TEST(Finale, FinishComesAfterEveryCaptionIsWrittenOut) {
   EXPECT_EQ(finish - open, 1u + 120u + 129u * lines);
   EXPECT_EQ(s.LabelOf(s.gm->_FinishBtn), "Finish-to-end");
   EXPECT_TRUE(s.sm->PenPencil->Playing());
+  // The pen falls silent when the newspaper's writing (9.5 s from 2 s in) ends, Finish or not.
+  const Animator& writing = *s.gm->Screen80_News->Child(0)->animator;
+  EXPECT_LT(writing.Time(), writing.clip->length);
+
+  const uint64_t penStops = s.Until("sound stop PenPencil", 5);
+  EXPECT_NEAR(static_cast<double>(penStops - open), 1 + 120 + 570, 1);
+  EXPECT_FLOAT_EQ(writing.Time(), writing.clip->length);
 }
 
 // The score sentence counts the slots of the quizzes on the story's path, whatever is asked
