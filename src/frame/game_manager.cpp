@@ -189,9 +189,11 @@ void GameManager::OnFirstActivate() {
   _NextButton = NextButton->button.get();
   _BackButton = BackButton->button.get();
   _SubmitBtn = SubmitBtn->button.get();
-  for (Element* e : {BackButton, NextButton, SubmitBtn, PauseOverlay, CornerStrip, PlayButton,
-                     PauseButton, SoundOff, SoundOn, EndScreenParent})
-    if (e) e->SetAsLastSibling();  // EndScreenParent binds with the finale's scene file
+  // Over every screen, in this order: the end screen (it binds with the finale's scene file,
+  // before the bar's), the bar, then the pause overlay and the corner's switches over all.
+  for (Element* e : {EndScreenParent, BackButton, NextButton, SubmitBtn, PauseOverlay, CornerStrip,
+                     PlayButton, PauseButton, SoundOff, SoundOn})
+    if (e) e->SetAsLastSibling();
   SetPositonsOnStart();
   eventSystem = &GetEngine();
   StartCoroutine("StartGame", StartGame());
