@@ -129,9 +129,11 @@ const TypeInfo& GameManager::StaticType() {
 
 // ---- start-up
 
+float GameManager::StoryTimeScale() const { return TimeScale * GetEngine().Prefs().storySpeed; }
+
 void GameManager::OnCreate() {
-  GetEngine().SetTimeScale(TimeScale);
-  lastTimeScale = TimeScale;
+  lastTimeScale = StoryTimeScale();
+  GetEngine().SetTimeScale(lastTimeScale);
   // Made at load, so that no screen's set-up allocates.
   captured_.reserve(kHomes);
   outcomes_.reserve(kOutcomes);
@@ -143,11 +145,13 @@ void GameManager::OnCreate() {
 #undef SS_GM
 }
 
+// The scene's time scale or the chosen story speed changed: the story follows, unless it is
+// paused, when resuming picks the new pace up.
 void GameManager::Update() {
-  if (TimeScale != lastTimeScale) {
-    GetEngine().SetTimeScale(TimeScale);
-    lastTimeScale = TimeScale;
-  }
+  const float wanted = StoryTimeScale();
+  if (wanted == lastTimeScale) return;
+  lastTimeScale = wanted;
+  if (!StoryHeld()) GetEngine().SetTimeScale(wanted);
 }
 
 void GameManager::OnFirstActivate() {
@@ -240,9 +244,10 @@ Routine GameManager::_NextButtonFlasher() {
   for (int i = 0; i < 3;) {
     GetEngine().Log("_NextButtonFlasher");
     ++i;
-    Tint(image, Opaque, 0.25f);
+    // With reduced motion Next keeps still (no flash); the flasher keeps its time all the same.
+    if (!GetEngine().ReducedMotion()) Tint(image, Opaque, 0.25f);
     co_await Wait(0.3);
-    Tint(image, White, 0.25f);
+    if (!GetEngine().ReducedMotion()) Tint(image, White, 0.25f);
     co_await Wait(0.3);
   }
 }
@@ -273,9 +278,9 @@ Routine GameManager::_PlayPause(bool DoPause) {
     GetEngine().SetTimeScale(0);
   } else {
     Hide(PauseOverlay);
-    // Resume restores the scene's time scale (not a flat 1), so a story tuned to run faster or
-    // slower keeps its pace after a pause.
-    GetEngine().SetTimeScale(TimeScale);
+    // Resume restores the scene's time scale at the chosen story speed (not a flat 1), so a
+    // story tuned to run faster or slower keeps its pace after a pause.
+    GetEngine().SetTimeScale(StoryTimeScale());
   }
 }
 

@@ -74,6 +74,10 @@ class GameManager : public Behaviour {
   void OnCreate() override;         // applies the time scale; every try flag true
   void OnFirstActivate() override;  // the start-up sequence
   void Update() override;           // time-scale sync
+  // The pace the story runs at: the scene's time scale times the chosen story speed.
+  float StoryTimeScale() const;
+  // Paused (the pause overlay or the help card): the engine's time scale is zero.
+  bool StoryHeld() const { return GetEngine().TimeScale() == 0; }
 
   // ---- navigation bar
   void NextButtonFlasher();

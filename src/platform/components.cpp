@@ -152,6 +152,13 @@ void Animator::Rewind() {
 
 void Animator::Advance(float dt) {
   if (!enabled_ || !clip) return;
+  // A looping clip is an idle motion or a flicker: with reduced motion it holds its first frame.
+  // A clip that plays once tells something (a clock filling, a note being written) and plays on.
+  if (clip->loop && element_.GetEngine().ReducedMotion()) {
+    time_ = 0;
+    Sample();
+    return;
+  }
   time_ += dt;
   if (clip->loop && clip->length > 0)
     time_ = std::fmod(time_, clip->length);

@@ -34,6 +34,7 @@ EM_JS(void, page_turn_card, (int shown), { storyPage.turnCard(!!shown); });
 EM_JS(void, page_announce, (const char* text), { storyPage.announce(UTF8ToString(text)); });
 EM_JS(void, page_open_url, (const char* url), { storyPage.openUrl(UTF8ToString(url)); });
 EM_JS(void, page_ended, (), { storyPage.ended(); });
+EM_JS(int, page_prefers_reduced_motion, (), { return storyPage.prefersReducedMotion() ? 1 : 0; });
 // clang-format on
 
 namespace ss::web {
@@ -218,6 +219,8 @@ void RunPage(Session& session) {
   session.SetAudio(page->haveAudio ? static_cast<AudioBackend*>(&page->audio) : &page->silent);
   engine.urlOpener = [](std::string_view url) { page_open_url(std::string(url).c_str()); };
   engine.announcer = [](std::string_view text) { page_announce(std::string(text).c_str()); };
+  // The browser's own setting turns reduced motion on; the settings panel may turn it off.
+  if (page_prefers_reduced_motion()) engine.SetReducedMotion(true);
 
   if (!LoadOrReport(session, [](const std::string& line) { page_problem(line.c_str()); })) return;
   const std::string folder = std::filesystem::path(session.ScenePath()).parent_path().string();
