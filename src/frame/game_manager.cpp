@@ -123,7 +123,14 @@ const TypeInfo& GameManager::StaticType() {
                               SS_OP(T, BackToBeggining),
                               SS_OP(T, OpenTamblinLink),
                               SS_OP(T, OpenBrevantLink),
-                              SS_OP(T, OpenSurveyLink)}};
+                              SS_OP(T, OpenSurveyLink),
+                              SS_OP(T, OpenHelp),
+                              SS_OP(T, CloseHelp),
+                              SS_OP(T, OpenSettings),
+                              SS_OP(T, CloseSettings),
+                              SS_OP_BOOL(T, SetReducedMotion),
+                              SS_OP_BOOL(T, SetSoundCaptions),
+                              SS_OP_INT(T, ChooseStorySpeed)}};
   return info;
 }
 
@@ -148,6 +155,7 @@ void GameManager::OnCreate() {
 // The scene's time scale or the chosen story speed changed: the story follows, unless it is
 // paused, when resuming picks the new pace up.
 void GameManager::Update() {
+  UpdateSoundCaption();
   const float wanted = StoryTimeScale();
   if (wanted == lastTimeScale) return;
   lastTimeScale = wanted;
@@ -159,10 +167,12 @@ void GameManager::OnFirstActivate() {
   _NextButton = NextButton->button.get();
   _BackButton = BackButton->button.get();
   _SubmitBtn = SubmitBtn->button.get();
-  for (Element* e : {BackButton, NextButton, SubmitBtn, PauseOverlay, CornerStrip, PlayButton,
-                     PauseButton, SoundOff, SoundOn, EndScreenParent})
+  for (Element* e :
+       {BackButton, NextButton, SubmitBtn, PauseOverlay, CornerStrip, PlayButton, PauseButton,
+        SoundOff, SoundOn, EndScreenParent, HelpButton, SoundCaptionBox, SettingsPanel, HelpCard})
     if (e) e->SetAsLastSibling();  // EndScreenParent binds with the finale's scene file
   SetPositonsOnStart();
+  PrepareHelpAndSettings();
   eventSystem = &GetEngine();
   StartCoroutine("StartGame", StartGame());
 }
@@ -279,8 +289,12 @@ Routine GameManager::_PlayPause(bool DoPause) {
   } else {
     Hide(PauseOverlay);
     // Resume restores the scene's time scale at the chosen story speed (not a flat 1), so a
-    // story tuned to run faster or slower keeps its pace after a pause.
-    GetEngine().SetTimeScale(StoryTimeScale());
+    // story tuned to run faster or slower keeps its pace after a pause. Under an open card the
+    // story stays held until the card closes.
+    if (CardOpen())
+      (HelpCard->ActiveSelf() ? helpHeld_ : settingsHeld_) = true;
+    else
+      GetEngine().SetTimeScale(StoryTimeScale());
   }
 }
 

@@ -220,9 +220,19 @@ void Animator::Sample() {
 void SoundSource::Play() {
   playing_ = true;
   paused_ = false;
+  playedAt_ = element_.GetEngine().UnscaledTime();
   element_.GetEngine().Audio().Play(id);
   element_.GetEngine().GetTrace().Sound("play", element_.Name());
 }
+bool SoundSource::Sounding() const {
+  if (!playing_) return false;
+  if (loop || paused_) return true;
+  const Engine& engine = element_.GetEngine();
+  if (clip < 0 || clip >= static_cast<int>(engine.soundClips.size())) return true;
+  const double seconds = engine.soundClips[static_cast<size_t>(clip)].seconds;
+  return seconds <= 0 || engine.UnscaledTime() - playedAt_ < seconds;
+}
+
 void SoundSource::Stop() {
   playing_ = false;
   paused_ = false;

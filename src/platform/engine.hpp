@@ -48,6 +48,7 @@ struct Sprite {
 struct SoundClip {
   std::string path;
   int backendClip = -1;
+  double seconds = 0;  // how long it plays once, from the file's header (0 when unknown)
 };
 
 class Engine : private RoutineObserver {

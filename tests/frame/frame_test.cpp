@@ -32,10 +32,11 @@ TEST(StartUp, CachesButtonsOrdersOverlaysTakesLayoutHomesAndStartsTheTitle) {
   EXPECT_EQ(g._FinishBtn, g.FinishBtn->button.get());
   const auto& top = s.E().Root().Children();
   std::vector<std::string> last;
-  for (size_t i = top.size() - 10; i < top.size(); ++i) last.push_back(top[i]->Name());
+  for (size_t i = top.size() - 14; i < top.size(); ++i) last.push_back(top[i]->Name());
   EXPECT_EQ(last, (std::vector<std::string>{"BackButton", "NextButton", "SubmitBtn", "PauseOverlay",
                                             "CornerStrip", "PlayButton", "PauseButton", "SoundOff",
-                                            "SoundOn", "EndScreenParent"}));
+                                            "SoundOn", "EndScreenParent", "HelpButton",
+                                            "SoundCaptionBox", "SettingsPanel", "HelpCard"}));
   for (size_t i = 0; i < std::size(homes); ++i)
     EXPECT_EQ(*homes[i].first, layout[i]) << homes[i].second->Name();
   EXPECT_TRUE(s.Saw("routine start StartGame"));
