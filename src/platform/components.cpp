@@ -225,8 +225,8 @@ void SoundSource::Play() {
   element_.GetEngine().GetTrace().Sound("play", element_.Name());
 }
 bool SoundSource::Sounding() const {
-  if (!playing_) return false;
-  if (loop || paused_) return true;
+  if (!playing_ || paused_) return false;
+  if (loop) return true;
   const Engine& engine = element_.GetEngine();
   if (clip < 0 || clip >= static_cast<int>(engine.soundClips.size())) return true;
   const double seconds = engine.soundClips[static_cast<size_t>(clip)].seconds;

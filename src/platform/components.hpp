@@ -196,8 +196,8 @@ class SoundSource {
   void UnPause();  // does nothing unless paused
   void SetMute(bool on);
   bool Playing() const { return playing_; }
-  // Heard now: playing and, unless it loops, not yet past its clip's length (a paused sound
-  // counts, as it will go on). What a sound caption follows.
+  // Heard now: playing, not paused and, unless it loops, not yet past its clip's length. What a
+  // sound caption follows.
   bool Sounding() const;
   double PlayedAt() const { return playedAt_; }  // unscaled seconds of the last Play
   bool Paused() const { return paused_; }

@@ -1,9 +1,12 @@
-// A person's settings on the default story: the story speed, reduced motion, and that both
-// outlive a restart of the story.
+// What every screen offers, on the default story: the story speed, reduced motion, the settings
+// panel, the help card and the sound captions; and that the settings outlive a restart.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "support/story.hpp"
 
@@ -113,6 +116,183 @@ TEST(Settings, OutliveARestartOfTheStory) {
   EXPECT_TRUE(s.E().Prefs().reducedMotion);
   EXPECT_TRUE(s.E().Prefs().soundCaptions);
   EXPECT_EQ(s.E().TimeScale(), 0.75f);
+}
+
+// Everything a screen shows, as text: each element's shown flag, place, size, colours, caption
+// and whether its control takes taps; the help card's own elements left out.
+std::string Snapshot(Story& s) {
+  std::ostringstream out;
+  for (auto& up : s.E().Elements()) {
+    const Element& e = *up;
+    const std::string& n = e.Name();
+    if (n.rfind("HelpCard", 0) == 0 || n.rfind("HelpButton", 0) == 0) continue;
+    out << n << ' ' << e.ActiveSelf() << ' ' << e.position.x << ',' << e.position.y << ' '
+        << e.scale.x << ',' << e.scale.y;
+    if (e.image)
+      out << " i" << e.image->color.r << ',' << e.image->color.a << ',' << e.image->fillAmount;
+    if (e.caption) out << " c" << e.caption->color.a << '"' << e.caption->text << '"';
+    if (e.button) out << " b" << e.button->Interactable() << e.button->CodeListeners().size();
+    out << '\n';
+  }
+  return out.str();
+}
+
+// Reports only the lines that differ.
+void ExpectSameLines(const std::string& got, const std::string& want) {
+  std::istringstream g(got), w(want);
+  std::string a, b;
+  while (std::getline(g, a) && std::getline(w, b))
+    if (a != b) ADD_FAILURE() << "now:    " << a << "\nbefore: " << b;
+  EXPECT_EQ(got.size(), want.size());
+}
+
+TEST(HelpCard, FromAQuizItHoldsTheStoryAndClosingLeavesTheQuizAsItWas) {
+  Story s;
+  ReachQuiz15(s);
+  s.Tap("Screen15_Options[2]");
+  s.Seconds(0.5);
+  s.Tap("HelpButton");
+  const std::string before = Snapshot(s);
+  EXPECT_TRUE(s.gm->HelpCard->ActiveInHierarchy());
+  EXPECT_EQ(s.E().TimeScale(), 0);
+  EXPECT_TRUE(s.Saw("log PauseSounds"));
+  // The card says what to do, with the scene's numbers.
+  EXPECT_EQ(s.gm->HelpCard_Emergency->text,
+            "If you think someone has sepsis, call 999 or go to A&E.");
+  EXPECT_EQ(s.gm->HelpCard_NotSure->text, "If you are not sure, call 111.");
+  // The quiz under the card takes no taps, and nothing moves while it is open.
+  s.Tap("Screen15_Options[0]");
+  s.Tap("SubmitBtn");
+  s.Seconds(5);
+  s.Tap("HelpCard_Close");
+  EXPECT_FALSE(s.gm->HelpCard->ActiveInHierarchy());
+  EXPECT_EQ(s.E().TimeScale(), 1);
+  ExpectSameLines(Snapshot(s), before);
+  // The option chosen before is the one judged.
+  s.Tap("SubmitBtn");
+  s.Until("listener set Leave-to-19", 10);
+}
+
+TEST(HelpCard, OverAPausedStoryItLeavesItPausedAndEscapeClosesIt) {
+  Story s;
+  s.Start();
+  s.Seconds(2);
+  s.Tap("PauseButton");
+  s.Frames(1);
+  ASSERT_EQ(s.E().TimeScale(), 0);
+  s.Tap("HelpButton");  // drawn over the pause overlay, so it takes the tap
+  EXPECT_TRUE(s.gm->HelpCard->ActiveInHierarchy());
+  s.E().KeyPress(Key::Escape);
+  s.Frames(2);
+  EXPECT_FALSE(s.gm->HelpCard->ActiveInHierarchy());
+  EXPECT_TRUE(s.gm->PauseOverlay->ActiveInHierarchy());
+  EXPECT_EQ(s.E().TimeScale(), 0);
+  s.Tap("PlayButton");
+  s.Frames(1);
+  EXPECT_EQ(s.E().TimeScale(), 1);
+}
+
+TEST(HelpCard, TheNumbersAreTheScenesSettings) {
+  // The root file with other numbers, beside the original (asset paths stay inside the folder).
+  const std::string dir = SS_ASSET_DIR, path = dir + "/story-abroad.json";
+  std::ifstream in(dir + "/story.json");
+  std::string root((std::istreambuf_iterator<char>(in)), {});
+  for (auto [from, to] :
+       {std::pair{"\"emergencyNumber\": \"999\"", "\"emergencyNumber\": \"112\""},
+        {"\"nonEmergencyNumber\": \"111\"", "\"nonEmergencyNumber\": \"116 117\""}}) {
+    const size_t at = root.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    root.replace(at, std::string_view(from).size(), to);
+  }
+  std::ofstream(path) << root;
+  Story s(path);
+  std::filesystem::remove(path);
+  s.Frames(1);
+  EXPECT_EQ(s.gm->HelpCard_Emergency->text,
+            "If you think someone has sepsis, call 112 or go to A&E.");
+  EXPECT_EQ(s.gm->HelpCard_NotSure->text, "If you are not sure, call 116 117.");
+}
+
+TEST(SettingsPanel, FromTheTitleAndThePauseOverlayItShowsAndChangesTheSettings) {
+  Story s;
+  s.E().SetReducedMotion(true);  // as --reduced-motion or the browser would
+  s.Seconds(4.5);
+  s.Tap("TitleSettingsBtn");
+  GameManager& g = *s.gm;
+  ASSERT_TRUE(g.SettingsPanel->ActiveInHierarchy());
+  EXPECT_TRUE(g.Settings_ReducedMotion->toggle->IsOn());
+  EXPECT_FALSE(g.Settings_SoundCaptions->toggle->IsOn());
+  auto marks = [&] {
+    std::string m;
+    for (Element* e : g.Settings_SpeedMarks) m += e->ActiveSelf() ? '1' : '0';
+    return m;
+  };
+  EXPECT_EQ(marks(), "100");
+  s.Tap("Settings_ReducedMotion");
+  s.Tap("Settings_SoundCaptions");
+  s.Tap("Settings_SpeedSlowest");
+  EXPECT_EQ(marks(), "001");
+  EXPECT_FALSE(s.E().Prefs().reducedMotion);
+  EXPECT_TRUE(s.E().Prefs().soundCaptions);
+  EXPECT_EQ(s.E().Prefs().storySpeed, 0.5f);
+  EXPECT_EQ(s.E().TimeScale(), 0);  // held while the panel is open
+  s.Tap("Settings_Close");
+  EXPECT_EQ(s.E().TimeScale(), 0.5f);
+
+  s.Tap("StartBtn");
+  s.Seconds(1);
+  s.Tap("PauseButton");
+  s.Frames(1);
+  s.Tap("PauseOverlay_Settings");
+  ASSERT_TRUE(g.SettingsPanel->ActiveInHierarchy());
+  EXPECT_TRUE(g.Settings_SoundCaptions->toggle->IsOn());
+  s.Tap("Settings_SpeedSlower");
+  s.Tap("Settings_Close");
+  EXPECT_EQ(s.E().TimeScale(), 0);  // still paused
+  s.Tap("PlayButton");
+  s.Frames(1);
+  EXPECT_EQ(s.E().TimeScale(), 0.75f);
+}
+
+// Screen 13's siren plays until Next leaves it; other sounds come and go over one another.
+TEST(SoundCaptions, EachSoundsCaptionShowsWhileItPlaysAndGoesWhenItStops) {
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    Story s;
+    s.E().SetSoundCaptions(on);
+    GameManager& g = *s.gm;
+    auto shown = [&]() -> std::string {
+      return g.SoundCaptionBox->ActiveInHierarchy() ? g.SoundCaptionText->text : "";
+    };
+    s.Start();
+    s.Until("interactable NextButton on");
+    s.Tap("NextButton");
+    s.Until("routine end _Screen4_Open", 30);
+    s.Tap("NextButton");
+    s.Until("sound play Sirene", 30);
+    s.Frames(1);
+    EXPECT_EQ(shown(), on ? "siren" : "");
+    s.Until("listener set Next-to-14", 10);
+    EXPECT_EQ(shown(), on ? "siren" : "");
+    s.Tap("NextButton");
+    ASSERT_TRUE(s.Saw("sound stop Sirene"));
+    s.Seconds(0.1);  // past the tap's click, which has no caption: it only echoes the tap
+    EXPECT_EQ(shown(), on ? "soft music" : "");  // the music plays on under the quiz
+    s.sm->StopBG();
+    s.Frames(1);
+    EXPECT_EQ(shown(), "");
+    s.sm->PlayStopwtach();
+    s.Frames(1);
+    EXPECT_EQ(shown(), on ? "stopwatch ticking" : "");
+    s.sm->PlayCongratulations();  // 1.3 s, over the ticking
+    s.Frames(1);
+    EXPECT_EQ(shown(), on ? "right answer" : "");
+    s.Seconds(1.5);
+    EXPECT_EQ(shown(), on ? "stopwatch ticking" : "");
+    s.sm->PauseUnPauseSound(true);  // a paused sound is not heard
+    s.Frames(1);
+    EXPECT_EQ(shown(), "");
+  }
 }
 
 }  // namespace
