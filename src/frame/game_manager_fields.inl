@@ -458,7 +458,7 @@ SS_GM(90, Caption, HelpCard_NotSure, 0, false)
 SS_GM(90, Element, SettingsPanel, 0, false)
 SS_GM(90, Element, Settings_ReducedMotion, kNeedsToggle, false)
 SS_GM(90, Element, Settings_SoundCaptions, kNeedsToggle, false)
-SS_GM(90, ElementList, Settings_Speeds, 3, false)      // normal, slower, slowest: buttons
-SS_GM(90, ElementList, Settings_SpeedMarks, 3, false)  // each one's "chosen" look
+// The "chosen" look of each story speed (normal, slower, slowest), in kStorySpeeds' order.
+SS_GM(90, ElementList, Settings_SpeedMarks, 3, false)
 SS_GM(90, Element, SoundCaptionBox, 0, false)
 SS_GM(90, Caption, SoundCaptionText, 0, false)

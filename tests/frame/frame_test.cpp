@@ -184,6 +184,9 @@ TEST(SceneCheck, AStoryMissingWhatTheControllerNeedsFailsToLoadNamingTheField) {
        "\"name\": \"Screen6_Lung\"", "field 'Screen6_Lungs'"},
       {"twooptions", "scenes/managers.json", "\"Screen15_Option1\",", "",
        "field 'Screen15_Options' has 2 entries"},
+      {"notoggle", "scenes/managers.json", "\"Settings_SpeedMarks\": [",
+       "\"Settings_ReducedMotion\": \"SettingsCard_Title\", \"Settings_SpeedMarks\": [",
+       "field 'Settings_ReducedMotion': element 'SettingsCard_Title' needs a toggle"},
   };
   for (const Case& c : cases) {
     StoryVariant broken(c.tag, c.file, c.from, c.to);

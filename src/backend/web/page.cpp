@@ -345,14 +345,14 @@ EMSCRIPTEN_KEEPALIVE const char* ss_stats() {
                 "\"stepMeanMs\":%.3f,\"drawMeanMs\":%.3f,"
                 "\"drawCallsMax\":%d,\"drawCallsMean\":%.2f,\"pagesPeakMiB\":%.1f,"
                 "\"framesWaited\":%ld,\"picturesWaited\":%ld,\"screenWidth\":%d,"
-                "\"screenHeight\":%d,\"storyRuns\":%s,\"turnCard\":%s}",
+                "\"screenHeight\":%d,\"storyRuns\":%s,\"turnCard\":%s,\"reducedMotion\":%s}",
                 frames, p.firstFrameMs, ss::web::Percentile(p.workMs, 0.5),
                 ss::web::Percentile(p.workMs, 0.95), frames ? p.stepMsTotal / frames : 0.0,
                 frames ? p.drawMsTotal / frames : 0.0, p.maxDrawCalls,
                 frames ? static_cast<double>(p.drawCalls) / frames : 0.0,
                 static_cast<double>(p.peakPageBytes) / (1 << 20), p.framesWaited, p.picturesWaited,
                 p.engine.screenWidth, p.engine.screenHeight, p.state.StoryRuns() ? "true" : "false",
-                p.state.TurnCard() ? "true" : "false");
+                p.state.TurnCard() ? "true" : "false", p.engine.ReducedMotion() ? "true" : "false");
   out = buf;
   return out.c_str();
 }
