@@ -4,6 +4,7 @@
 // Nothing a run writes (the trace, the script's screenshots and dumps) may be a file it reads:
 // each output is checked against the scene's files and the script before anything is opened for
 // writing, and a write that fails (a full disk) is reported with status 1.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -143,7 +144,7 @@ int PlayInWindow([[maybe_unused]] const ss::Options& o, [[maybe_unused]] ss::Ses
 
 int main(int argc, char** argv) {
   std::string error;
-  const auto options = ss::ParseOptions(argc, argv, error);
+  const auto options = ss::ParseOptions(argc, argv, error, std::getenv("SS_REDUCED_MOTION"));
   if (!options) return Fail(2, error);
   const ss::Options& o = *options;
   if (o.help) {
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   ss::Session session(o.scene.empty() ? DefaultScene() : o.scene, o.seed);
+  session.GetEngine().SetPreferences(o.prefs);
   TraceOutput trace;
   int status = o.headless ? PlayHeadless(o, session, trace) : PlayInWindow(o, session, trace);
   if (!trace.Finish(error)) status = std::max(status, Fail(1, error));

@@ -20,6 +20,10 @@ Options:
   --fullscreen     start in full screen (F11 switches)
   --mute           start with the sound off
   --seed N         seed for the random motions (default 1)
+  --reduced-motion slides and pop-ins land at once, shakes, wiggles and flashes stop
+                   (also on with the environment variable SS_REDUCED_MOTION=1)
+  --speed S        story speed: 1 (normal), 0.75 (slower) or 0.5 (slowest)
+  --sound-captions show a short caption for each sound while it plays
   --help           show this help
 
 Exit status: 0 done; 1 a script step failed; 2 bad usage; 3 the scene did not load.
@@ -36,8 +40,10 @@ bool ParseInt(std::string_view s, long long lo, long long hi, long long& out) {
 }
 }  // namespace
 
-std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error,
+                                    const char* reducedMotionEnv) {
   Options o;
+  o.prefs.reducedMotion = reducedMotionEnv && std::string_view(reducedMotionEnv) == "1";
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     auto value = [&](std::string_view flag) -> const char* {
@@ -56,6 +62,20 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
       o.fullscreen = true;
     } else if (a == "--mute") {
       o.mute = true;
+    } else if (a == "--reduced-motion") {
+      o.prefs.reducedMotion = true;
+    } else if (a == "--sound-captions") {
+      o.prefs.soundCaptions = true;
+    } else if (a == "--speed") {
+      const char* v = value(a);
+      if (!v) return std::nullopt;
+      const std::string_view s = v;
+      const float speed = s == "1" ? 1.0f : s == "0.75" ? 0.75f : s == "0.5" ? 0.5f : 0.0f;
+      if (!IsStorySpeed(speed)) {
+        error = "--speed needs 1, 0.75 or 0.5, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+      o.prefs.storySpeed = speed;
     } else if (a == "--scene" || a == "--script" || a == "--trace") {
       const char* v = value(a);
       if (!v) return std::nullopt;

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/preferences.hpp"
+
 namespace ss {
 
 struct Options {
@@ -16,11 +18,15 @@ struct Options {
   bool fullscreen = false;
   bool mute = false;
   uint32_t seed = 1;
+  Preferences prefs;  // --reduced-motion (or SS_REDUCED_MOTION=1), --speed, --sound-captions
   bool help = false;
 };
 
 // Parses argv; on a mistake returns nullopt and sets `error` to one line.
-std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+// Reduced motion starts on when the environment asks for it (SS_REDUCED_MOTION=1), as it does
+// with --reduced-motion.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error,
+                                    const char* reducedMotionEnv = nullptr);
 const char* UsageText();
 
 }  // namespace ss

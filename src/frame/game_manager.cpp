@@ -157,15 +157,24 @@ const TypeInfo& GameManager::StaticType() {
                               SS_OP(T, BackToBeggining),
                               SS_OP(T, OpenTamblinLink),
                               SS_OP(T, OpenBrevantLink),
-                              SS_OP(T, OpenSurveyLink)}};
+                              SS_OP(T, OpenSurveyLink),
+                              SS_OP(T, OpenHelp),
+                              SS_OP(T, CloseHelp),
+                              SS_OP(T, OpenSettings),
+                              SS_OP(T, CloseSettings),
+                              SS_OP_BOOL(T, SetReducedMotion),
+                              SS_OP_BOOL(T, SetSoundCaptions),
+                              SS_OP_INT(T, ChooseStorySpeed)}};
   return info;
 }
 
 // ---- start-up
 
+float GameManager::StoryTimeScale() const { return TimeScale * GetEngine().Prefs().storySpeed; }
+
 void GameManager::OnCreate() {
-  GetEngine().SetTimeScale(TimeScale);
-  lastTimeScale = TimeScale;
+  lastTimeScale = StoryTimeScale();
+  GetEngine().SetTimeScale(lastTimeScale);
   // Made at load, so that no screen's set-up allocates.
   captured_.reserve(kHomes);
   outcomes_.reserve(kOutcomes);
@@ -177,11 +186,14 @@ void GameManager::OnCreate() {
 #undef SS_GM
 }
 
+// The scene's time scale or the chosen story speed changed: the story follows, unless it is
+// paused, when resuming picks the new pace up.
 void GameManager::Update() {
-  if (TimeScale != lastTimeScale) {
-    GetEngine().SetTimeScale(TimeScale);
-    lastTimeScale = TimeScale;
-  }
+  UpdateSoundCaption();
+  const float wanted = StoryTimeScale();
+  if (wanted == lastTimeScale) return;
+  lastTimeScale = wanted;
+  if (!StoryHeld()) GetEngine().SetTimeScale(wanted);
 }
 
 void GameManager::OnFirstActivate() {
@@ -190,11 +202,14 @@ void GameManager::OnFirstActivate() {
   _BackButton = BackButton->button.get();
   _SubmitBtn = SubmitBtn->button.get();
   // Over every screen, in this order: the end screen (it binds with the finale's scene file,
-  // before the bar's), the bar, then the pause overlay and the corner's switches over all.
-  for (Element* e : {EndScreenParent, BackButton, NextButton, SubmitBtn, PauseOverlay, CornerStrip,
-                     PlayButton, PauseButton, SoundOff, SoundOn})
+  // before the bar's), the bar, the sound captions, then the pause overlay and the corner's
+  // switches; Help now stays reachable over a pause, and its card and the settings over all.
+  for (Element* e : {EndScreenParent, BackButton, NextButton, SubmitBtn, SoundCaptionBox,
+                     PauseOverlay, CornerStrip, PlayButton, PauseButton, SoundOff, SoundOn,
+                     HelpButton, SettingsPanel, HelpCard})
     if (e) e->SetAsLastSibling();
   SetPositonsOnStart();
+  PrepareHelpAndSettings();
   eventSystem = &GetEngine();
   StartCoroutine("StartGame", StartGame());
 }
@@ -276,9 +291,10 @@ Routine GameManager::_NextButtonFlasher() {
   for (int i = 0; i < 3;) {
     GetEngine().Log("_NextButtonFlasher");
     ++i;
-    Tint(image, Opaque, 0.25f);
+    // With reduced motion Next keeps still (no flash); the flasher keeps its time all the same.
+    if (!GetEngine().ReducedMotion()) Tint(image, Opaque, 0.25f);
     co_await Wait(0.3);
-    Tint(image, White, 0.25f);
+    if (!GetEngine().ReducedMotion()) Tint(image, White, 0.25f);
     co_await Wait(0.3);
   }
 }
@@ -309,9 +325,13 @@ Routine GameManager::_PlayPause(bool DoPause) {
     GetEngine().SetTimeScale(0);
   } else {
     Hide(PauseOverlay);
-    // Resume restores the scene's time scale (not a flat 1), so a story tuned to run faster or
-    // slower keeps its pace after a pause.
-    GetEngine().SetTimeScale(TimeScale);
+    // Resume restores the scene's time scale at the chosen story speed (not a flat 1), so a
+    // story tuned to run faster or slower keeps its pace after a pause. Under an open card the
+    // story stays held until the card closes.
+    if (CardOpen())
+      (HelpCard->ActiveSelf() ? helpHeld_ : settingsHeld_) = true;
+    else
+      GetEngine().SetTimeScale(StoryTimeScale());
   }
 }
 

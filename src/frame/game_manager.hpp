@@ -74,6 +74,10 @@ class GameManager : public Behaviour {
   void OnCreate() override;         // applies the time scale; every try flag true
   void OnFirstActivate() override;  // the start-up sequence
   void Update() override;           // time-scale sync
+  // The pace the story runs at: the scene's time scale times the chosen story speed.
+  float StoryTimeScale() const;
+  // Paused (the pause overlay or the help card): the engine's time scale is zero.
+  bool StoryHeld() const { return GetEngine().TimeScale() == 0; }
 
   // ---- navigation bar
   void NextButtonFlasher();
@@ -132,6 +136,15 @@ class GameManager : public Behaviour {
   void OpenBrevantLink();
   void OpenSurveyLink();
 
+  // ---- on every screen (frame/help_settings.cpp): the help card, the settings panel
+  void OpenHelp();
+  void CloseHelp();
+  void OpenSettings();
+  void CloseSettings();
+  void SetReducedMotion(bool on);
+  void SetSoundCaptions(bool on);
+  void ChooseStorySpeed(int choice);  // 0 normal, 1 slower, 2 slowest
+
   // ---- quiz options, bound in the scene with each option's index
   void SelectScreen15_Options(int Answer);
   void Unselect15_Options();
@@ -146,6 +159,19 @@ class GameManager : public Behaviour {
  private:
   // start-up
   void SetPositonsOnStart();
+
+  // the help card, the settings panel and the sound captions (frame/help_settings.cpp)
+  void PrepareHelpAndSettings();  // the card's numbers, each sound's caption
+  // A card holds the story still (time and sounds), unless it was held already; `held` says
+  // whether this card must let it go.
+  void HoldStory(bool& held);
+  void ReleaseStory(bool& held);
+  bool CardOpen() const;
+  void ShowChosenSpeed();
+  void UpdateSoundCaption();
+  bool helpHeld_ = false, settingsHeld_ = false;
+  std::array<std::string, 9> soundCaptions_;  // by source, as SoundsManager::Sources
+  int captionShown_ = -1;
 
   // helpers that read like the timeline notation
   using Handler = void (GameManager::*)();
@@ -458,7 +484,6 @@ class GameManager : public Behaviour {
   Routine _Screen35_Open();
   void BackTo33();
   void NextTo39();
-
 
   friend struct GameManagerAccess;  // tests
 };

@@ -447,3 +447,18 @@ SS_GM(21, Element, EndCharacter, kNeedsAnimator, false)
 
 // 22. Bookkeeping
 SS_GM(22, Element, selectedButton, 0, true)
+
+// 90. For everyone, on every screen: the help card, the settings panel and the sound captions.
+// The card's and the panel's texts and the caption of each sound are scene data; the card's
+// numbers come from the scene's settings.
+SS_GM(90, Element, HelpButton, kNeedsButton, false)
+SS_GM(90, Element, HelpCard, 0, false)
+SS_GM(90, Caption, HelpCard_Emergency, 0, false)
+SS_GM(90, Caption, HelpCard_NotSure, 0, false)
+SS_GM(90, Element, SettingsPanel, 0, false)
+SS_GM(90, Element, Settings_ReducedMotion, kNeedsToggle, false)
+SS_GM(90, Element, Settings_SoundCaptions, kNeedsToggle, false)
+// The "chosen" look of each story speed (normal, slower, slowest), in kStorySpeeds' order.
+SS_GM(90, ElementList, Settings_SpeedMarks, 3, false)
+SS_GM(90, Element, SoundCaptionBox, 0, false)
+SS_GM(90, Caption, SoundCaptionText, 0, false)

@@ -152,6 +152,13 @@ void Animator::Rewind() {
 
 void Animator::Advance(float dt) {
   if (!enabled_ || !clip) return;
+  // A looping clip is an idle motion or a flicker: with reduced motion it holds its first frame.
+  // A clip that plays once tells something (a clock filling, a note being written) and plays on.
+  if (clip->loop && element_.GetEngine().ReducedMotion()) {
+    time_ = 0;
+    Sample();
+    return;
+  }
   time_ += dt;
   if (clip->loop && clip->length > 0)
     time_ = std::fmod(time_, clip->length);
@@ -213,9 +220,19 @@ void Animator::Sample() {
 void SoundSource::Play() {
   playing_ = true;
   paused_ = false;
+  playedAt_ = element_.GetEngine().UnscaledTime();
   element_.GetEngine().Audio().Play(id);
   element_.GetEngine().GetTrace().Sound("play", element_.Name());
 }
+bool SoundSource::Sounding() const {
+  if (!playing_ || paused_) return false;
+  if (loop) return true;
+  const Engine& engine = element_.GetEngine();
+  if (clip < 0 || clip >= static_cast<int>(engine.soundClips.size())) return true;
+  const double seconds = engine.soundClips[static_cast<size_t>(clip)].seconds;
+  return seconds <= 0 || engine.UnscaledTime() - playedAt_ < seconds;
+}
+
 void SoundSource::Stop() {
   playing_ = false;
   paused_ = false;

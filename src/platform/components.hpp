@@ -196,6 +196,10 @@ class SoundSource {
   void UnPause();  // does nothing unless paused
   void SetMute(bool on);
   bool Playing() const { return playing_; }
+  // Heard now: playing, not paused and, unless it loops, not yet past its clip's length. What a
+  // sound caption follows.
+  bool Sounding() const;
+  double PlayedAt() const { return playedAt_; }  // unscaled seconds of the last Play
   bool Paused() const { return paused_; }
   bool Muted() const { return muted_; }
   Element& Owner() const { return element_; }
@@ -210,6 +214,7 @@ class SoundSource {
   bool playing_ = false;
   bool paused_ = false;
   bool muted_ = false;
+  double playedAt_ = 0;  // unscaled seconds
 };
 
 }  // namespace ss

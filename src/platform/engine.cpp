@@ -149,6 +149,31 @@ void Engine::SetTimeScale(float s) {
   trace_.TimeScale(s);
 }
 
+void Engine::SetReducedMotion(bool on) {
+  if (prefs_.reducedMotion == on) return;
+  prefs_.reducedMotion = on;
+  tweens_.SetReducedMotion(on);
+  Log("setting reducedMotion ", on ? "on" : "off");
+}
+
+void Engine::SetStorySpeed(float speed) {
+  if (!IsStorySpeed(speed) || prefs_.storySpeed == speed) return;
+  prefs_.storySpeed = speed;
+  Log("setting storySpeed ", static_cast<int>(speed * 100), "%");
+}
+
+void Engine::SetSoundCaptions(bool on) {
+  if (prefs_.soundCaptions == on) return;
+  prefs_.soundCaptions = on;
+  Log("setting soundCaptions ", on ? "on" : "off");
+}
+
+void Engine::SetPreferences(const Preferences& p) {
+  SetReducedMotion(p.reducedMotion);
+  SetStorySpeed(p.storySpeed);
+  SetSoundCaptions(p.soundCaptions);
+}
+
 void Engine::Step(double unscaledDt) {
   ++frame_;
   unscaledDt_ = static_cast<float>(unscaledDt);

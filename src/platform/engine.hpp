@@ -24,6 +24,7 @@
 #include "clip.hpp"
 #include "drawlist.hpp"
 #include "element.hpp"
+#include "preferences.hpp"
 #include "reflect.hpp"
 #include "routine.hpp"
 #include "trace.hpp"
@@ -47,6 +48,7 @@ struct Sprite {
 struct SoundClip {
   std::string path;
   int backendClip = -1;
+  double seconds = 0;  // how long it plays once, from the file's header (0 when unknown)
 };
 
 class Engine : private RoutineObserver {
@@ -89,6 +91,14 @@ class Engine : private RoutineObserver {
   float UnscaledDeltaTime() const { return unscaledDt_; }
   float TimeScale() const { return timeScale_; }
   void SetTimeScale(float s);
+
+  // A person's preferences for this run; they outlive Clear, so a restart keeps them.
+  const Preferences& Prefs() const { return prefs_; }
+  bool ReducedMotion() const { return prefs_.reducedMotion; }
+  void SetReducedMotion(bool on);
+  void SetStorySpeed(float speed);  // ignored unless IsStorySpeed
+  void SetSoundCaptions(bool on);
+  void SetPreferences(const Preferences& p);
 
   Scheduler& Routines() { return scheduler_; }
   TweenSystem& Tweens() { return tweens_; }
@@ -200,6 +210,7 @@ class Engine : private RoutineObserver {
   NullAudio nullAudio_;
   AudioBackend* audio_ = &nullAudio_;
   std::mt19937 rng_{1};
+  Preferences prefs_;
 
   uint64_t frame_ = 0;
   double unscaledTime_ = 0, scaledTime_ = 0;

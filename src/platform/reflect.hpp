@@ -58,7 +58,13 @@ bool IsReferenceList(FieldKind k);
 bool IsCodeOnly(FieldKind k);
 
 // Components an Element field's element must carry.
-enum : uint8_t { kNeedsImage = 1, kNeedsCaption = 2, kNeedsAnimator = 4, kNeedsButton = 8 };
+enum : uint8_t {
+  kNeedsImage = 1,
+  kNeedsCaption = 2,
+  kNeedsAnimator = 4,
+  kNeedsButton = 8,
+  kNeedsToggle = 16
+};
 
 struct FieldDesc {
   const char* name;

@@ -13,6 +13,13 @@ TweenSystem::TweenSystem() : rng_(1) {
   offsets_.reserve(1024);
 }
 
+namespace {
+bool Moves(TweenProp p) {
+  return p == TweenProp::Move || p == TweenProp::MoveX || p == TweenProp::Scale;
+}
+bool Shakes(TweenProp p) { return p >= TweenProp::ShakePosition; }
+}  // namespace
+
 void TweenSystem::Add(Element& e, TweenProp prop, const float* from, const float* to, int n,
                       float duration) {
   Tween t{};
@@ -23,7 +30,31 @@ void TweenSystem::Add(Element& e, TweenProp prop, const float* from, const float
     t.to[i] = to[i];
   }
   t.duration = std::max(0.0f, duration);
+  if (reducedMotion_ && Moves(prop)) {
+    // Lands at once, as if placed: what was moving this property stops first.
+    End(e, prop == TweenProp::Scale ? TweenProp::Scale : TweenProp::Move);
+    Write(t, 1);
+    return;
+  }
   tweens_.push_back(t);
+}
+
+void TweenSystem::SetReducedMotion(bool on) {
+  reducedMotion_ = on;
+  if (!on) return;
+  for (Tween& t : tweens_) {
+    if (Moves(t.prop)) {
+      Write(t, 1);
+    } else if (Shakes(t.prop)) {
+      t.elapsed = t.duration;
+      WriteShake(t);  // back where it began
+    } else {
+      continue;
+    }
+    t.target = nullptr;
+  }
+  std::erase_if(tweens_, [](const Tween& t) { return t.target == nullptr; });
+  CompactOffsets();
 }
 
 void TweenSystem::Move(Element& e, Vec3 to, float d) {
@@ -57,6 +88,7 @@ void TweenSystem::Fill(Element& e, float to, float d) {
 }
 
 void TweenSystem::Shake(Element& e, TweenProp which, float duration, const ShakeParams& p) {
+  if (reducedMotion_) return;
   const Vec3 base = which == TweenProp::ShakePosition ? e.position
                     : which == TweenProp::ShakeScale  ? e.scale
                                                       : e.rotation;

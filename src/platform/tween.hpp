@@ -4,6 +4,11 @@
 // (f(t) = 1 - (1 - t)^2), ignores its target's active flag, outlives the routine that made it
 // and ends on exactly its end value. Tweens on one property all apply, in creation order, so
 // the one created last wins. A zero duration snaps to the end value on the next step.
+//
+// With reduced motion on, a move or scale lands on its end value at once (no tween is made,
+// and any running move or scale of that property ends), and a shake does nothing; colour and
+// fill tweens, which fade rather than move, run as usual. Turning it on lands every running
+// move and scale and ends every shake where it began.
 #pragma once
 #include <cstdint>
 #include <random>
@@ -41,6 +46,8 @@ class TweenSystem {
  public:
   TweenSystem();
   void Seed(uint32_t seed) { rng_.seed(seed); }
+  void SetReducedMotion(bool on);
+  bool ReducedMotion() const { return reducedMotion_; }
 
   void Move(Element& e, Vec3 to, float duration);
   void MoveX(Element& e, float x, float duration);
@@ -87,6 +94,7 @@ class TweenSystem {
   std::vector<Tween> tweens_;
   std::vector<Vec3> offsets_;
   std::mt19937 rng_;
+  bool reducedMotion_ = false;
 };
 
 // Setting a property at once ends any running tween of that property on that element, so that a

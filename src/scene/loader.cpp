@@ -299,6 +299,32 @@ class Loader {
     return false;
   }
 
+  // The length of a WAV file's sound from its "fmt " and "data" chunks (the stream stands just
+  // after the RIFF header); 0 when either is missing. Only sound captions read it.
+  static double WavSeconds(std::ifstream& in) {
+    uint32_t byteRate = 0, dataBytes = 0;
+    char head[8];
+    while (in.read(head, sizeof head)) {
+      uint32_t size = 0;
+      for (int i = 0; i < 4; ++i)
+        size |= static_cast<uint32_t>(static_cast<uint8_t>(head[4 + i])) << (8 * i);
+      const std::string id(head, 4);
+      if (id == "fmt " && size >= 16) {
+        char fmt[16];
+        if (!in.read(fmt, sizeof fmt)) break;
+        for (int i = 0; i < 4; ++i)
+          byteRate |= static_cast<uint32_t>(static_cast<uint8_t>(fmt[8 + i])) << (8 * i);
+        in.seekg(size - 16 + (size & 1), std::ios::cur);
+      } else if (id == "data") {
+        dataBytes = size;
+        break;
+      } else {
+        in.seekg(size + (size & 1), std::ios::cur);
+      }
+    }
+    return byteRate ? static_cast<double>(dataBytes) / byteRate : 0;
+  }
+
   int SoundClip(const std::string& rel, const std::string& file, const std::string& el) {
     if (auto it = soundIndex_.find(rel); it != soundIndex_.end()) return it->second;
     const std::string full = AssetPath(rel, file, el, "sound");
@@ -321,7 +347,7 @@ class Loader {
       Problem(LoadError::AssetCorrupt, file, el, "sound '" + rel + "': " + error);
       return -1;
     }
-    engine_.soundClips.push_back({full, clip});
+    engine_.soundClips.push_back({full, clip, WavSeconds(in)});
     const int idx = static_cast<int>(engine_.soundClips.size() - 1);
     soundIndex_[rel] = idx;
     return idx;
@@ -1173,13 +1199,15 @@ class Loader {
     static const std::pair<uint8_t, const char*> parts[] = {{kNeedsImage, "an image"},
                                                             {kNeedsCaption, "a caption"},
                                                             {kNeedsAnimator, "an animator"},
-                                                            {kNeedsButton, "a button"}};
+                                                            {kNeedsButton, "a button"},
+                                                            {kNeedsToggle, "a toggle"}};
     bool ok = true;
     for (auto [bit, what] : parts) {
       const bool has = bit == kNeedsImage      ? e.image != nullptr
                        : bit == kNeedsCaption  ? e.caption != nullptr
                        : bit == kNeedsAnimator ? e.animator != nullptr
-                                               : e.button != nullptr;
+                       : bit == kNeedsButton   ? e.button != nullptr
+                                               : e.toggle != nullptr;
       if ((f.needs & bit) && !has) {
         Problem(LoadError::WrongComponent, file, where,
                 std::string("field '") + f.name + "': element '" + e.Name() + "' needs " + what);

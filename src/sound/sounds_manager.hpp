@@ -1,6 +1,9 @@
 // The story's nine sound sources, with play and stop for each, a mute switch and a pause
 // switch for all of them.
 #pragma once
+#include <array>
+#include <string_view>
+
 #include "platform/element.hpp"
 #include "platform/reflect.hpp"
 
@@ -48,12 +51,21 @@ class SoundsManager : public Behaviour {
   void toggleSound();
   void PauseUnPauseSound(bool DoPauseSound);
 
+  // The nine sources' element names, and the sources, in the order above.
+  using Names = std::array<std::string_view, 9>;
+  static const Names& SourceNames() {
+    static constexpr Names names = {"Bg",     "Click",     "Popup",     "Congratulations", "Wrong",
+                                    "Sirene", "Stopwtach", "HeartRate", "PenPencil"};
+    return names;
+  }
+  std::array<SoundSource*, 9> Sources() const {
+    return {Bg, Click, Popup, Congratulations, Wrong, Sirene, Stopwtach, HeartRate, PenPencil};
+  }
+
  private:
   template <class F>
   void Each(F f) {
-    for (SoundSource* s :
-         {Bg, Click, Popup, Congratulations, Wrong, Sirene, Stopwtach, HeartRate, PenPencil})
-      f(*s);
+    for (SoundSource* s : Sources()) f(*s);
   }
 };
 

@@ -31,6 +31,10 @@ void ButtonPunch::OpenSurvey() {
   engine.OpenUrl(it->second);
 }
 
+// With reduced motion the pulse keeps its time (the same routines, the same moments) but swells
+// to nothing: the button keeps its size.
+Vec3 ButtonPunch::Peak() const { return GetEngine().ReducedMotion() ? StartScale : EndScale; }
+
 float ButtonPunch::Factor(double timer) const {
   // The curve runs over 0..1 while the phase runs over 0..kPhase seconds.
   const float t = static_cast<float>(timer / kPhase);
@@ -44,12 +48,12 @@ Routine ButtonPunch::_punchOut() {
   double timer = 0;
   do {
     if (!CanPunch) co_return;
-    GetElement().scale = Lerp(StartScale, EndScale, Factor(timer));
+    GetElement().scale = Lerp(StartScale, Peak(), Factor(timer));
     timer += GetEngine().DeltaTime();
     co_await NextFrame();
   } while (timer < kPhase - Scheduler::kTimeEpsilon);
   if (CanPunch) {
-    GetElement().scale = EndScale;
+    GetElement().scale = Peak();
     StartRoutine("_punchin", _punchin());
   }
 }
@@ -59,7 +63,7 @@ Routine ButtonPunch::_punchin() {
   double timer = 0;
   do {
     if (!CanPunch) co_return;
-    GetElement().scale = Lerp(EndScale, StartScale, Factor(timer));
+    GetElement().scale = Lerp(Peak(), StartScale, Factor(timer));
     co_await NextFrame();
     timer += GetEngine().DeltaTime();
   } while (timer < kPhase - Scheduler::kTimeEpsilon);

@@ -36,6 +36,7 @@ class ButtonPunch : public Behaviour {
   Routine _punchOut();
   Routine _punchin();
   float Factor(double timer) const;
+  Vec3 Peak() const;  // the swell's top: EndScale, or StartScale with reduced motion
 };
 
 }  // namespace ss

@@ -38,7 +38,10 @@ const TypeInfo& BacteriaTailMovement::StaticType() {
 
 // ---- RotateAmbulanceWheel
 
-void RotateAmbulanceWheel::Update() { GetElement().rotation.z -= kSpeed * GetEngine().DeltaTime(); }
+// With reduced motion the wheels and spinners hold still.
+void RotateAmbulanceWheel::Update() {
+  if (!GetEngine().ReducedMotion()) GetElement().rotation.z -= kSpeed * GetEngine().DeltaTime();
+}
 
 const TypeInfo& RotateAmbulanceWheel::StaticType() {
   static const TypeInfo info{"RotateAmbulanceWheel",
@@ -50,7 +53,9 @@ const TypeInfo& RotateAmbulanceWheel::StaticType() {
 
 // ---- RotateAround
 
-void RotateAround::Update() { GetElement().rotation.z += Speed * GetEngine().DeltaTime(); }
+void RotateAround::Update() {
+  if (!GetEngine().ReducedMotion()) GetElement().rotation.z += Speed * GetEngine().DeltaTime();
+}
 
 const TypeInfo& RotateAround::StaticType() {
   using T = RotateAround;

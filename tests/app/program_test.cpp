@@ -52,6 +52,10 @@ TEST(Options, AcceptsEveryFlagAndRefusesMistakesWithOneLine) {
       {{"--scene", ""}, "--scene needs a file name"},
       {{"--trace", ""}, "--trace needs a file name"},
       {{"--headless", "--script", ""}, "--script needs a file name"},
+      {{"--speed"}, "--speed needs a value"},
+      {{"--speed", "2"}, "--speed needs 1, 0.75 or 0.5, not '2'"},
+      {{"--speed", "0.7"}, "--speed needs 1, 0.75 or 0.5"},
+      {{"--speed", "0"}, "--speed needs 1, 0.75 or 0.5"},
   };
   for (const auto& [args, message] : bad) {
     error.clear();
@@ -59,6 +63,21 @@ TEST(Options, AcceptsEveryFlagAndRefusesMistakesWithOneLine) {
     EXPECT_NE(error.find(message), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
   }
+}
+
+TEST(Options, TheAccessibilitySettingsComeFromFlagsAndReducedMotionAlsoFromTheEnvironment) {
+  std::string error;
+  EXPECT_EQ(Parse({}, error)->prefs.storySpeed, 1);
+  EXPECT_FALSE(Parse({}, error)->prefs.reducedMotion);
+  auto o = Parse({"--reduced-motion", "--speed", "0.75", "--sound-captions"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->prefs.reducedMotion && o->prefs.soundCaptions);
+  EXPECT_EQ(o->prefs.storySpeed, 0.75f);
+  EXPECT_EQ(Parse({"--speed", "0.5"}, error)->prefs.storySpeed, 0.5f);
+  std::vector<std::string> args = {"sepsis-story"};
+  std::vector<char*> argv = {args[0].data()};
+  for (const auto& [env, on] : {std::pair{"1", true}, {"0", false}, {"yes", false}})
+    EXPECT_EQ(ParseOptions(1, argv.data(), error, env)->prefs.reducedMotion, on) << env;
 }
 
 int RunProgram(const std::string& args, std::string* err = nullptr) {

@@ -32,11 +32,12 @@ TEST(StartUp, CachesButtonsOrdersOverlaysTakesLayoutHomesAndStartsTheTitle) {
   EXPECT_EQ(g._FinishBtn, g.FinishBtn->button.get());
   const auto& top = s.E().Root().Children();
   std::vector<std::string> last;
-  for (size_t i = top.size() - 10; i < top.size(); ++i) last.push_back(top[i]->Name());
-  // The pause overlay covers the end screen too.
+  for (size_t i = top.size() - 14; i < top.size(); ++i) last.push_back(top[i]->Name());
+  // The pause overlay covers the end screen too; the help card and the settings cover all.
   EXPECT_EQ(last, (std::vector<std::string>{"EndScreenParent", "BackButton", "NextButton",
-                                            "SubmitBtn", "PauseOverlay", "CornerStrip",
-                                            "PlayButton", "PauseButton", "SoundOff", "SoundOn"}));
+                                            "SubmitBtn", "SoundCaptionBox", "PauseOverlay",
+                                            "CornerStrip", "PlayButton", "PauseButton", "SoundOff",
+                                            "SoundOn", "HelpButton", "SettingsPanel", "HelpCard"}));
   for (size_t i = 0; i < std::size(homes); ++i)
     EXPECT_EQ(*homes[i].first, layout[i]) << homes[i].second->Name();
   EXPECT_TRUE(s.Saw("routine start StartGame"));
@@ -192,6 +193,9 @@ TEST(SceneCheck, AStoryMissingWhatTheControllerNeedsFailsToLoadNamingTheField) {
        "\"name\": \"Screen6_Lung\"", "field 'Screen6_Lungs'"},
       {"twooptions", "scenes/managers.json", "\"Screen15_Option1\",", "",
        "field 'Screen15_Options' has 2 entries"},
+      {"notoggle", "scenes/managers.json", "\"Settings_SpeedMarks\": [",
+       "\"Settings_ReducedMotion\": \"SettingsCard_Title\", \"Settings_SpeedMarks\": [",
+       "field 'Settings_ReducedMotion': element 'SettingsCard_Title' needs a toggle"},
   };
   for (const Case& c : cases) {
     StoryVariant broken(c.tag, c.file, c.from, c.to);

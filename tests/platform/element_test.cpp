@@ -118,5 +118,24 @@ TEST(Animator, LookupsFindTheFirstDescendantAndCollectOnlyShownOnes) {
   EXPECT_EQ(top.ActiveAnimatorsInChildren(), (std::vector<Animator*>{c.animator.get()}));
 }
 
+// With reduced motion a looping clip (an idle wiggle, a flicker) holds its first frame, and a
+// clip that plays once (a clock hand turning to show time passing) plays on.
+TEST(Animator, WithReducedMotionALoopingClipHoldsItsFirstFrameAndAOnceClipPlaysOn) {
+  for (bool loop : {true, false}) {
+    SCOPED_TRACE(loop ? "looping" : "once");
+    World w;
+    Element& e = w.Add("Figure");
+    w.engine.clips["Sway"] = Clip{"Sway", 2, loop, {{"", ClipProp::PosX, {{0, 5}, {2, 45}}}}};
+    e.animator = std::make_unique<Animator>(e);
+    e.animator->clip = &w.engine.clips["Sway"];
+    e.animator->targets = {&e};
+    w.engine.Activate();
+    w.Frames(30);
+    w.engine.SetReducedMotion(true);
+    w.Frames(30);
+    EXPECT_NEAR(e.position.x, loop ? 5 : 25, 1e-3);
+  }
+}
+
 }  // namespace
 }  // namespace ss::test

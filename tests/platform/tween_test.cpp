@@ -255,5 +255,62 @@ TEST(Tween, SettingAPropertyAtOnceEndsItsRunningTweensOnly) {
   }
 }
 
+// Reduced motion: what moves lands at once, what fades still fades, shakes do nothing, and
+// turning it on mid-way lands what was on its way.
+TEST(Tween, WithReducedMotionMovesAndScalesLandAtOnceFadesRunAndShakesDoNothing) {
+  World w;
+  Element& e = w.Add("E");
+  e.image = std::make_unique<Image>();
+  e.image->owner = &e;
+  w.engine.Activate();
+  w.engine.SetReducedMotion(true);
+  TweenSystem& t = w.engine.Tweens();
+  const std::pair<const char*, std::function<void()>> lands[] = {
+      {"move",
+       [&] {
+         t.Move(e, {5, 6, 0}, 1);
+       }},
+      {"move x", [&] { t.MoveX(e, 9, 1); }},
+      {"scale",
+       [&] {
+         t.Scale(e, {0, 0, 0}, 1);
+       }},
+      {"shake",
+       [&] {
+         t.Shake(e, TweenProp::ShakePosition, 1, ShakeParams{{30, 30, 0}});
+       }},
+  };
+  for (const auto& [what, start] : lands) {
+    SCOPED_TRACE(what);
+    start();
+    EXPECT_EQ(t.Count(), 0u);
+  }
+  EXPECT_EQ(e.position, (Vec3{9, 6, 0}));
+  EXPECT_EQ(e.scale, (Vec3{0, 0, 0}));
+  t.ImageColor(e, {1, 1, 1, 0}, 1);
+  t.Fill(e, 0, 1);
+  EXPECT_EQ(t.Count(), 2u);
+  w.Frames(30);
+  EXPECT_GT(e.image->color.a, 0);  // half-way through its fade
+}
+
+TEST(Tween, TurningReducedMotionOnLandsRunningMovesAndEndsShakesWhereTheyBegan) {
+  World w;
+  Element& mover = w.Add("Mover");
+  Element& shaker = w.Add("Shaker");
+  shaker.position = {40, -12, 0};
+  w.engine.Activate();
+  w.engine.Tweens().Move(mover, {100, 0, 0}, 1);
+  w.engine.Tweens().Scale(mover, {2, 2, 2}, 1);
+  w.engine.Tweens().Shake(shaker, TweenProp::ShakePosition, 1, ShakeParams{{30, 30, 0}});
+  w.Frames(10);
+  ASSERT_NE(shaker.position, (Vec3{40, -12, 0}));
+  w.engine.SetReducedMotion(true);
+  EXPECT_EQ(w.engine.Tweens().Count(), 0u);
+  EXPECT_EQ(mover.position, (Vec3{100, 0, 0}));
+  EXPECT_EQ(mover.scale, (Vec3{2, 2, 2}));
+  EXPECT_EQ(shaker.position, (Vec3{40, -12, 0}));
+}
+
 }  // namespace
 }  // namespace ss::test

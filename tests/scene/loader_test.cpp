@@ -250,6 +250,44 @@ TEST_F(LoaderTest, SettingsAndControlLooksReachTheEngine) {
   EXPECT_EQ(engine.cameraOrthoSize, 7.5f);
 }
 
+// A sound's length comes from its WAV header: the data chunk's size over the byte rate, past any
+// chunk between (odd sizes are padded); without a format or data chunk it is unknown (0).
+TEST_F(LoaderTest, ASoundsLengthIsReadFromItsWavChunks) {
+  auto u32 = [](uint32_t v) {
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
+  };
+  // 16-bit mono at 8000 Hz: 16000 bytes a second.
+  const std::string fmt = "fmt " + u32(16) + std::string("\x01\0\x01\0", 4) + u32(8000) +
+                          u32(16000) + std::string("\x02\0\x10\0", 4);
+  auto wav = [&](const std::string& chunks) {
+    return "RIFF" + u32(4 + chunks.size()) + "WAVE" + chunks;
+  };
+  const struct {
+    const char* file;
+    std::string bytes;
+    double seconds;
+  } cases[] = {
+      {"plain.wav", wav(fmt + "data" + u32(24000) + std::string(24000, '\0')), 1.5},
+      {"listed.wav", wav(fmt + "LIST" + u32(3) + "abc" + std::string(1, '\0') + "data" + u32(8000)),
+       0.5},
+      {"nodata.wav", wav(fmt), 0},
+      {"noformat.wav", wav("data" + u32(8000)), 0},
+  };
+  std::string extra;
+  for (const auto& c : cases) {
+    dir.Write(c.file, c.bytes);
+    extra +=
+        std::string(R"(,{"name": ")") + c.file + R"(", "sound": {"clip": ")" + c.file + R"("}})";
+  }
+  ASSERT_EQ(Load(Scene(kGoodFields, extra)).size(), 0u);
+  for (const auto& c : cases) {
+    const SoundClip& clip =
+        engine.soundClips[static_cast<size_t>(engine.Find(c.file)->sound->clip)];
+    EXPECT_DOUBLE_EQ(clip.seconds, c.seconds) << c.file;
+  }
+}
+
 TEST_F(LoaderTest, ReportsEveryProblemInOneGo) {
   const auto problems = Load(Scene(R"("Scores": [0], "Options": ["Ghost"], "SM": "Title")",
                                    R"(,{"name": "C", "image": {"sprite": "art/none.png"}})"));

@@ -243,6 +243,7 @@ bool PlayOn(Story& s, Done done, double limitSeconds = 300) {
   GameManager& g = *s.gm;
   for (double t = 0; t < limitSeconds; t += 0.5) {
     if (done()) return true;
+    if (tapIfShown(s.Find("HelpCard_Close")) || tapIfShown(s.Find("Settings_Close"))) continue;
     if (tapIfShown(g.PlayButton) || tapIfShown(s.Find("AboutClose"))) continue;
     if (!g.MainBg->ActiveSelf() && tapIfShown(g.StartBtn)) continue;
     if (Story::Usable(g.NextButton)) {

@@ -110,6 +110,30 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{45, {"log Option1Stopped", "routine end _punchin"}},   // a shrink
                       StopCase{75, {"log Option1Stopped", "routine end _punchOut"}}));  // a later swell
 
+// With reduced motion the option keeps its size, while its pulse routines start and end at
+// the same moments as without.
+TEST(ButtonPunch, WithReducedMotionKeepsItsSizeAndItsRhythm) {
+  std::vector<std::string> rhythm[2];
+  for (bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced);
+    Punch t(2);
+    t.w.engine.SetReducedMotion(reduced);
+    t.p->StartAnim();
+    size_t seen = 0;
+    for (int k = 0; k < 150; ++k) {
+      if (reduced) {
+        ASSERT_EQ(t.e.scale, t.p->StartScale) << k;
+      }
+      for (; seen < t.w.events.size(); ++seen)
+        if (t.w.events[seen].rfind("routine", 0) == 0)
+          rhythm[reduced].push_back(std::to_string(k) + " " + t.w.events[seen]);
+      t.w.Frames(1);
+    }
+  }
+  EXPECT_EQ(rhythm[0], rhythm[1]);
+  EXPECT_FALSE(rhythm[0].empty());
+}
+
 TEST(ButtonPunch, StartingAgainRunsASecondSwellBesideTheFirstAndStopEndsBoth) {
   Punch t;
   t.p->StartAnim();

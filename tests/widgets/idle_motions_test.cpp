@@ -63,6 +63,17 @@ TEST(BacteriaTailMovement, ShakesAfreshEverySecondAndIsBackAtRestAtTheEndOfEachP
   EXPECT_LE(maxTurn, 1.0f + 1e-5f);
 }
 
+TEST(BacteriaTailMovement, WithReducedMotionTheTailRestsWhileItsPeriodsRunOn) {
+  Tail t;
+  t.w.engine.SetReducedMotion(true);
+  for (int f = 0; f < 150; ++f) {
+    t.w.Frames(1);
+    ASSERT_TRUE(t.AtRest()) << f;
+    ASSERT_EQ(t.w.engine.Tweens().Count(), 0u) << f;
+  }
+  EXPECT_EQ(t.w.engine.Routines().RunningCount(), 1u);  // the wiggle's timer still runs
+}
+
 TEST(BacteriaTailMovement, HidingEndsTheWiggleForGoodAndTheLastShakesStillSettle) {
   Tail t;
   t.w.Frames(20);

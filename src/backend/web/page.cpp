@@ -34,6 +34,7 @@ EM_JS(void, page_turn_card, (int shown), { storyPage.turnCard(!!shown); });
 EM_JS(void, page_announce, (const char* text), { storyPage.announce(UTF8ToString(text)); });
 EM_JS(void, page_open_url, (const char* url), { storyPage.openUrl(UTF8ToString(url)); });
 EM_JS(void, page_ended, (), { storyPage.ended(); });
+EM_JS(int, page_prefers_reduced_motion, (), { return storyPage.prefersReducedMotion() ? 1 : 0; });
 // clang-format on
 
 namespace ss::web {
@@ -218,6 +219,8 @@ void RunPage(Session& session) {
   session.SetAudio(page->haveAudio ? static_cast<AudioBackend*>(&page->audio) : &page->silent);
   engine.urlOpener = [](std::string_view url) { page_open_url(std::string(url).c_str()); };
   engine.announcer = [](std::string_view text) { page_announce(std::string(text).c_str()); };
+  // The browser's own setting turns reduced motion on; the settings panel may turn it off.
+  if (page_prefers_reduced_motion()) engine.SetReducedMotion(true);
 
   if (!LoadOrReport(session, [](const std::string& line) { page_problem(line.c_str()); })) return;
   const std::string folder = std::filesystem::path(session.ScenePath()).parent_path().string();
@@ -342,14 +345,14 @@ EMSCRIPTEN_KEEPALIVE const char* ss_stats() {
                 "\"stepMeanMs\":%.3f,\"drawMeanMs\":%.3f,"
                 "\"drawCallsMax\":%d,\"drawCallsMean\":%.2f,\"pagesPeakMiB\":%.1f,"
                 "\"framesWaited\":%ld,\"picturesWaited\":%ld,\"screenWidth\":%d,"
-                "\"screenHeight\":%d,\"storyRuns\":%s,\"turnCard\":%s}",
+                "\"screenHeight\":%d,\"storyRuns\":%s,\"turnCard\":%s,\"reducedMotion\":%s}",
                 frames, p.firstFrameMs, ss::web::Percentile(p.workMs, 0.5),
                 ss::web::Percentile(p.workMs, 0.95), frames ? p.stepMsTotal / frames : 0.0,
                 frames ? p.drawMsTotal / frames : 0.0, p.maxDrawCalls,
                 frames ? static_cast<double>(p.drawCalls) / frames : 0.0,
                 static_cast<double>(p.peakPageBytes) / (1 << 20), p.framesWaited, p.picturesWaited,
                 p.engine.screenWidth, p.engine.screenHeight, p.state.StoryRuns() ? "true" : "false",
-                p.state.TurnCard() ? "true" : "false");
+                p.state.TurnCard() ? "true" : "false", p.engine.ReducedMotion() ? "true" : "false");
   out = buf;
   return out.c_str();
 }

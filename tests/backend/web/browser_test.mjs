@@ -239,6 +239,7 @@ test('desktop: loads cleanly and fast, Start, the screen-3 caption, pause by Esc
 
     const s = await stats(page);
     console.log(`# desktop: ${JSON.stringify(s)}`);
+    assert.equal(s.reducedMotion, false, 'full motion unless the system asks for less');
     assert.deepEqual(errors, []);
 
     // Offline: with the server gone, the page comes back from the service worker's copy.
@@ -252,6 +253,23 @@ test('desktop: loads cleanly and fast, Start, the screen-3 caption, pause by Esc
     await page.reload();
     await firstFrame(page);
     await shot(page, 'desktop-offline');
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
+test('less motion asked by the system: the story starts with reduced motion; Help now opens its card and closes', async () => {
+  const {page, errors, close} = await open({...kDesktop, reducedMotion: 'reduce'});
+  try {
+    await page.goto(served.url);
+    await firstFrame(page);
+    assert.equal((await stats(page)).reducedMotion, true);
+    await press(page, 'HelpButton', false);
+    await until(page, 'HelpCard_Close', 'interactable', 5000);
+    await shot(page, 'desktop-help-card');
+    await press(page, 'HelpCard_Close', false);
+    await waitFor(page, 'the help card to go', async () => !(await where(page, 'HelpCard_Close')).shown, 5000);
     assert.deepEqual(errors, []);
   } finally {
     await close();

@@ -41,6 +41,10 @@
       fullscreenButton.hidden = !document.fullscreenEnabled;
       registerWorker();
     },
+    // The system's "reduce motion" setting, read once as the story starts.
+    prefersReducedMotion() {
+      return !!(window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches);
+    },
     turnCard(shown) {
       $('turn-card').hidden = !shown;
     },
