@@ -511,7 +511,7 @@ void Engine::BuildDrawList(DrawList& out) const {
   if (!FocusRingShown()) return;
   // Each line is at least 3 window pixels wide and a little wider in a big window; two lines of
   // different brightness keep the ring at least 3:1 against whatever lies behind it.
-  const float line = std::max(kMinRingLinePx, std::round(static_cast<float>(screenHeight) / 270));
+  const float line = std::max(kMinRingLinePx, std::round(static_cast<float>(screenHeight) / 216));
   const WindowRect r = WindowRectOf(*this, *selected_);
   auto band = [&](float from, float width, Color c) {
     const Vec2 lo = WindowToDesign(r.left - from - width, r.bottom + from + width);
