@@ -1,7 +1,6 @@
 #include "accessible.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace ss {
@@ -108,16 +107,6 @@ std::string Trimmed(const std::string& s) {
   return out;
 }
 
-std::string Number(float v) {
-  char digits[32];
-  const float rounded = std::round(v);
-  const auto end =
-      std::fabs(v - rounded) < 1e-4f
-          ? std::to_chars(digits, digits + sizeof digits, static_cast<long>(rounded)).ptr
-          : std::to_chars(digits, digits + sizeof digits, v).ptr;
-  return std::string(digits, end);
-}
-
 }  // namespace
 
 WindowRect WindowRectOf(const Engine& engine, const Element& e) {
@@ -190,7 +179,7 @@ std::string AccessibleState(const Element& e) {
   if (!e.slider) return {};
   // The value as the slider shows it ("50%"), else as a number.
   const std::string* shown = ShownText(e);
-  return shown ? Trimmed(*shown) : Number(e.slider->Value());
+  return shown ? Trimmed(*shown) : FormatNumber(e.slider->Value());
 }
 
 }  // namespace ss
