@@ -187,6 +187,9 @@ TEST_F(Keys, ArrowsStepAFocusedSliderAndHomeAndEndTakeItToItsEnds) {
       k.Press(key);
       EXPECT_NEAR(s.slider->Value(), value, 1e-4) << c.max << " after " << static_cast<int>(key);
     }
+    // The focus is announced with the value, and each step with the new value.
+    EXPECT_EQ(k.spoken.front(), "Amount, 0");
+    EXPECT_EQ(k.spoken.back(), FormatNumber(c.steps.back().second));
   }
 }
 
