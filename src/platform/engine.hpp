@@ -32,11 +32,39 @@
 
 namespace ss {
 
+struct PlacedControl;  // accessible.hpp
+
 // The host of an https address, or empty when the address is not https.
 std::string_view HttpsHost(std::string_view url);
 
-enum class Key : uint8_t { Return, Space, Escape, M, F11, Other };
+// Keys the story listens to. Shift+Tab and Alt+Left are keys of their own: nothing else is
+// pressed with a modifier.
+enum class Key : uint8_t {
+  Return,
+  Space,
+  Escape,
+  M,
+  F11,
+  Tab,
+  ShiftTab,
+  Left,
+  Right,
+  Up,
+  Down,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  Backspace,
+  AltLeft,
+  Other
+};
+// Script and scene names: Return, space, Escape, m, F11, Tab, shift+Tab, Left, Right, Up, Down,
+// Home, End, Page_Up, Page_Down, BackSpace, alt+Left.
 Key KeyFromName(std::string_view name, bool& known);
+// Whether a scene may bind the key to its buttons; the engine keeps Return, Space and the keys
+// that move the focus or step a slider for itself.
+bool KeyBindable(Key k);
 
 struct Sprite {
   std::string path;  // absolute, checked at load to lie inside the scene's folder
@@ -63,6 +91,7 @@ class Engine : private RoutineObserver {
 
   // ---- [SECTION] Scene content
   Element& Root() { return *root_; }
+  const Element& Root() const { return *root_; }
   Element& CreateElement(std::string name, Element* parent);
   Element* Find(std::string_view name) const;
   const std::vector<std::unique_ptr<Element>>& Elements() const { return elements_; }
@@ -119,8 +148,12 @@ class Engine : private RoutineObserver {
   Element* HitTest(Vec2 design) const;
   // The element's on-screen rectangle centre in window pixels.
   Vec2 WindowCentreOf(const Element& e) const;
+  // The selected control is the one that has the focus: Return and Space press it, Tab moves it,
+  // a tap moves it to what was tapped. Its ring shows once the keyboard has been used, until the
+  // next tap.
   Element* Selected() const { return selected_; }
   void SetSelected(Element* e);
+  bool FocusRingShown() const { return focusVisible_ && selected_ && RingTargetUsable(); }
 
   // ---- [SECTION] Application
   int screenWidth = 1920, screenHeight = 1080;
@@ -159,7 +192,8 @@ class Engine : private RoutineObserver {
   AudioBackend& Audio() { return *audio_; }
   void SetAudio(AudioBackend* a) { audio_ = a ? a : &nullAudio_; }
 
-  void BuildDrawList(DrawList& out) const { ss::BuildDrawList(*root_, out); }
+  // The scene in draw order, then the focus ring when it shows.
+  void BuildDrawList(DrawList& out) const;
 
   // Called by elements and behaviours.
   void OnBecameActive(Element& e);
@@ -182,9 +216,20 @@ class Engine : private RoutineObserver {
     Key key;
   };
   void Deliver(const InputEvent& ev);
-  void Press(Element* hit);
+  // A tap moves the selection to what it pressed; a key that presses a control by its binding or
+  // as the offered default leaves the focus where it is, as a form's Enter does.
+  void Press(Element* hit, bool select = true);
   void DragSlider(Element& e, Vec2 design);
   void ActivateKey(Key k);
+  // Focus: Tab and Shift+Tab move it through the usable controls in reading order, arrows move
+  // it among a quiz's options or step a focused slider.
+  void MoveFocus(int step);
+  void FocusOn(Element& e);
+  void ArrowKey(Key k);
+  const std::vector<Element*>& OptionsOf(const Element& focused);
+  void StepSlider(Element& e, Key k);
+  void DropUnusableFocus();
+  bool RingTargetUsable() const;
   void FirstActivations();
   void UpdateBehaviours();
   void AdvanceAnimators(float dt);
@@ -221,6 +266,11 @@ class Engine : private RoutineObserver {
   double lastPressTime_ = -1e9;
   bool dragging_ = false;
   Element* selected_ = nullptr;
+  bool focusVisible_ = false;  // the keyboard was used since the last tap
+  // The usable controls and a quiz's options while a key moves the focus, kept between frames
+  // and sized at load, so that moving the focus allocates nothing.
+  std::vector<PlacedControl> usableScratch_;
+  std::vector<Element*> optionScratch_;
   bool quit_ = false, reload_ = false;
   bool clearing_ = false;
 };

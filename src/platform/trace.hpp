@@ -42,6 +42,7 @@ class Trace {
   void Quit();
   void Reload();
   void Select(std::string_view el);
+  void Focus(std::string_view el);  // el empty: the focus was lost
 
  private:
   void Begin(std::string_view ev);

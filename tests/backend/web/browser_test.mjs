@@ -182,7 +182,7 @@ async function screen3CaptionShows(page, scale, name) {
 
 // ---- the checks
 
-test('desktop: loads cleanly and fast, Start, the screen-3 caption, pause by Escape and by click, links, announcements', async () => {
+test('desktop: loads cleanly and fast, Start, the screen-3 caption, pause by Escape and by click, links, announcements, the focus by Tab', async () => {
   const {page, errors, close, context} = await open(kDesktop);
   try {
     await page.goto(served.url);
@@ -224,6 +224,19 @@ test('desktop: loads cleanly and fast, Start, the screen-3 caption, pause by Esc
     await page.evaluate(() => window.storyPage.announceThroughStory('Screen 3. Sepsis is when the body reacts badly.'));
     assert.equal(await page.getAttribute('#announcer', 'aria-live'), 'polite');
     assert.match(await page.textContent('#announcer'), /Sepsis is when the body reacts badly/);
+
+    // The keyboard: Tab brings the focus to the first control, the pause button at the top, and
+    // the live region names it; Shift+Tab on the first control goes on to the page.
+    await page.keyboard.press('Tab');
+    await waitFor(page, 'the focused control announced',
+                  async () => /Pause/.test(await page.textContent('#announcer')), 3000);
+    const keyTaken = (shiftKey) => page.evaluate((shift) => {
+      const e = new KeyboardEvent('keydown', {key: 'Tab', shiftKey: shift, cancelable: true, bubbles: true});
+      document.body.dispatchEvent(e);
+      return e.defaultPrevented;
+    }, shiftKey);
+    assert.equal(await keyTaken(true), false, 'Shift+Tab on the first control is left to the browser');
+    assert.equal(await keyTaken(false), true, 'Tab coming back is the story\'s again');
 
     // Hidden: the story stops and its sound is suspended; shown again, both go on.
     const hide = (hidden) => page.evaluate((h) => {
