@@ -22,11 +22,12 @@ std::vector<std::string> Names(const std::vector<Element*>& controls) {
 TEST(KeyboardStory, Quiz15ReadsItsOptionsThenItsButtonsAndNamesThemByTheirWords) {
   Story s;
   ReachQuiz15(s);
-  // Pause and sound sit in the top corner; the options read down; Back closes the screen (Submit
-  // waits for an answer).
+  // Pause and sound sit in the top corner; the options read down; Back and Help now close the
+  // screen (Submit waits for an answer).
   EXPECT_EQ(Names(UsableControls(s.E())),
             (std::vector<std::string>{"PauseButton", "SoundOn", "Screen15_Option0",
-                                      "Screen15_Option1", "Screen15_Option2", "BackButton"}));
+                                      "Screen15_Option1", "Screen15_Option2", "BackButton",
+                                      "HelpButton"}));
   // An option is called by its letter and the words laid over it, not by the title's captions
   // hidden beneath it; a picture button by its scene label.
   EXPECT_EQ(AccessibleLabel(*s.Find("Screen15_Options[0]")), "A, An infection of the blood");
