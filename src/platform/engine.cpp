@@ -84,6 +84,7 @@ void Engine::Activate() {
 }
 
 void Engine::Clear() {
+  ++clears_;
   clearing_ = true;
   scheduler_.SetObserver(nullptr);
   scheduler_.StopAll();
