@@ -121,6 +121,7 @@ void Engine::Activate() {
 }
 
 void Engine::Clear() {
+  ++clears_;
   clearing_ = true;
   scheduler_.SetObserver(nullptr);
   scheduler_.StopAll();

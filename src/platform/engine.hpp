@@ -109,6 +109,9 @@ class Engine : private RoutineObserver {
   // everything a frame fills (see ReserveFrameBuffers), so that no frame allocates.
   void Activate();
   void Clear();  // drops the scene, its routines and tweens
+  // Counts Clear calls: the sprite table (and the rest of the scene's content) changes only
+  // after one, so a front end need compare it only when this has moved.
+  uint64_t Clears() const { return clears_; }
   void AttachBehaviour(Behaviour& b, Element& e) { b.element_ = &e; }
 
   // ---- [SECTION] Time
@@ -273,6 +276,7 @@ class Engine : private RoutineObserver {
   std::vector<Element*> optionScratch_;
   bool quit_ = false, reload_ = false;
   bool clearing_ = false;
+  uint64_t clears_ = 0;
 };
 
 }  // namespace ss

@@ -5,11 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
+#include "platform/binary_file.hpp"
 #include "scene/png_layout.hpp"
 
 namespace ss {
@@ -30,11 +29,10 @@ bool ReadFile(const fs::path& p, std::string& out, uintmax_t limit, bool& tooLar
     tooLarge = true;
     return false;
   }
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
+  BinaryFile in(p.string());
+  if (!in.IsOpen()) return false;
   out.assign(static_cast<size_t>(size), '\0');
-  in.read(out.data(), static_cast<std::streamsize>(size));
-  return static_cast<bool>(in) || in.gcount() == static_cast<std::streamsize>(size);
+  return in.Read(out.data(), out.size());
 }
 
 int LineOf(const std::string& text, size_t byte) {
@@ -236,13 +234,13 @@ class Loader {
       Problem(LoadError::AssetTooLarge, file, el, "picture '" + rel + "' is larger than allowed");
       return -1;
     }
-    std::ifstream in(full, std::ios::binary);
-    if (!in) {
+    BinaryFile in(full);
+    if (!in.IsOpen()) {
       Problem(LoadError::AssetUnreadable, file, el, "picture '" + rel + "' cannot be read");
       return -1;
     }
     unsigned char h[24] = {};
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) {
+    if (!in.Read(h, sizeof h)) {
       Problem(LoadError::AssetCorrupt, file, el, "picture '" + rel + "' is not a PNG file");
       return -1;
     }
@@ -275,14 +273,9 @@ class Loader {
   // ends. A cut or damaged file is refused here, at load, instead of failing when it is drawn.
   bool PngLayoutFine(const std::string& full, uintmax_t size, const std::string& rel,
                      const std::string& file, const std::string& el) {
-    std::ifstream in(full, std::ios::binary);
+    BinaryFile in(full);
     const std::string why = PngLayoutProblem(
-        [&in](uint64_t at, unsigned char* out, size_t n) {
-          return static_cast<bool>(
-              in.seekg(static_cast<std::streamoff>(at)) &&
-              in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n)));
-        },
-        size);
+        [&in](uint64_t at, unsigned char* out, size_t n) { return in.ReadAt(at, out, n); }, size);
     if (why.empty()) return true;
     Problem(LoadError::AssetCorrupt, file, el, "picture '" + rel + "' cannot be decoded: " + why);
     return false;
@@ -301,25 +294,25 @@ class Loader {
 
   // The length of a WAV file's sound from its "fmt " and "data" chunks (the stream stands just
   // after the RIFF header); 0 when either is missing. Only sound captions read it.
-  static double WavSeconds(std::ifstream& in) {
+  static double WavSeconds(BinaryFile& in) {
     uint32_t byteRate = 0, dataBytes = 0;
     char head[8];
-    while (in.read(head, sizeof head)) {
+    while (in.Read(head, sizeof head)) {
       uint32_t size = 0;
       for (int i = 0; i < 4; ++i)
         size |= static_cast<uint32_t>(static_cast<uint8_t>(head[4 + i])) << (8 * i);
       const std::string id(head, 4);
       if (id == "fmt " && size >= 16) {
         char fmt[16];
-        if (!in.read(fmt, sizeof fmt)) break;
+        if (!in.Read(fmt, sizeof fmt)) break;
         for (int i = 0; i < 4; ++i)
           byteRate |= static_cast<uint32_t>(static_cast<uint8_t>(fmt[8 + i])) << (8 * i);
-        in.seekg(size - 16 + (size & 1), std::ios::cur);
+        if (!in.Skip(size - 16 + (size & 1))) break;
       } else if (id == "data") {
         dataBytes = size;
         break;
-      } else {
-        in.seekg(size + (size & 1), std::ios::cur);
+      } else if (!in.Skip(uint64_t(size) + (size & 1))) {
+        break;
       }
     }
     return byteRate ? static_cast<double>(dataBytes) / byteRate : 0;
@@ -334,10 +327,9 @@ class Loader {
       Problem(LoadError::AssetTooLarge, file, el, "sound '" + rel + "' is larger than allowed");
       return -1;
     }
-    std::ifstream in(full, std::ios::binary);
+    BinaryFile in(full);
     char h[12] = {};
-    if (!in || !in.read(h, sizeof h) || std::string(h, 4) != "RIFF" ||
-        std::string(h + 8, 4) != "WAVE") {
+    if (!in.Read(h, sizeof h) || std::string(h, 4) != "RIFF" || std::string(h + 8, 4) != "WAVE") {
       Problem(LoadError::AssetCorrupt, file, el, "sound '" + rel + "' is not a WAV file");
       return -1;
     }
@@ -844,12 +836,14 @@ class Loader {
   }
 
   static Element* ByPath(Element* e, const std::string& path) {
-    std::stringstream ss(path);
-    std::string part;
-    while (e && std::getline(ss, part, '/')) {
+    // Indices between slashes, as "0/2/1" (a slash at the end ends the path).
+    const std::string_view rest(path);
+    for (size_t from = 0; e && from < rest.size();) {
+      const size_t slash = std::min(rest.find('/', from), rest.size());
       size_t index = 0;
-      if (!ParseIndex(part, index)) return nullptr;
+      if (!ParseIndex(rest.substr(from, slash - from), index)) return nullptr;
       e = e->Child(index);
+      from = slash + 1;
     }
     return e;
   }

@@ -54,12 +54,12 @@ void Session::RemoveObserver(int id) {
 }
 
 void Session::Rewire() {
-  if (!traceOut_ && observers_.empty()) {
+  if (!traceLine_ && observers_.empty()) {
     engine_.GetTrace().SetSink(nullptr);
     return;
   }
   engine_.GetTrace().SetSink([this](const TraceEvent& ev) {
-    if (traceOut_) *traceOut_ << ev.json << '\n';
+    if (traceLine_) traceLine_(ev.json);
     // Observers may remove themselves; walk a copy.
     auto copy = observers_;
     for (auto& [id, o] : copy) o(ev);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine.hpp"
@@ -39,9 +40,13 @@ class Session {
   const std::string& ScenePath() const { return scenePath_; }
   void SetAudio(AudioBackend* a) { engine_.SetAudio(a); }
 
-  // Trace: every event goes to the stream (if any) and to the observers.
+  // Trace: every event goes to the stream (if any) and to the observers. Written here, so that
+  // only the programs that trace to a stream carry the stream code (the browser build does not).
   void TraceTo(std::ostream* out) {
-    traceOut_ = out;
+    if (out)
+      traceLine_ = [out](std::string_view json) { *out << json << '\n'; };
+    else
+      traceLine_ = nullptr;
     Rewire();
   }
   using Observer = std::function<void(const TraceEvent&)>;
@@ -55,7 +60,7 @@ class Session {
   Engine engine_;
   std::string scenePath_;
   uint32_t seed_;
-  std::ostream* traceOut_ = nullptr;
+  std::function<void(std::string_view)> traceLine_;
   std::vector<std::pair<int, Observer>> observers_;
   int nextObserver_ = 1;
   bool quit_ = false;

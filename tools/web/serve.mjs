@@ -19,8 +19,9 @@ const kTypes = {
   '.ttf': 'font/ttf',
 };
 
-// Serves `root` on 127.0.0.1 (port 0: any free one). Resolves to {server, url}.
-export function serveFolder(root, port = 0) {
+// Serves `root` on 127.0.0.1 (port 0: any free one), with `headers` added to every file sent.
+// Resolves to {server, url}.
+export function serveFolder(root, port = 0, headers = {}) {
   const base = path.resolve(root);
   const server = http.createServer((req, res) => {
     let rel;
@@ -44,6 +45,7 @@ export function serveFolder(root, port = 0) {
       res.writeHead(200, {
         'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-cache',
+        ...headers,
       });
       res.end(data);
     });

@@ -184,6 +184,7 @@ struct PageCanvas::Impl {
   // pictures
   std::vector<Sprite> sprites;  // the engine's, as last drawn
   bool spritesBuilt = false;
+  uint64_t clearsSeen = 0;  // engine.Clears() when the sprite table was last compared
   PictureGroups groups;
   std::vector<GroupState> states;  // by group
   std::vector<PictureJob> jobs;    // by sprite, at full size
@@ -280,6 +281,10 @@ struct PageCanvas::Impl {
   }
 
   void SyncSprites(const Engine& engine) {
+    // Paths are compared only after the scene may have changed: a frame's time is better spent.
+    if (spritesBuilt && engine.Clears() == clearsSeen && sprites.size() == engine.sprites.size())
+      return;
+    clearsSeen = engine.Clears();
     const auto& now = engine.sprites;
     bool same = spritesBuilt && sprites.size() == now.size();
     for (size_t i = 0; same && i < now.size(); ++i) same = sprites[i].path == now[i].path;
@@ -521,11 +526,13 @@ struct PageCanvas::Impl {
     // The first frame shows as soon as its own pictures are up; the rest can follow.
     const bool first = framesDrawn++ == 0;
     if (!decoder || first) return;
-    const auto start = std::chrono::steady_clock::now();
     PreparedPicture prepared;
-    while (std::chrono::steady_clock::now() - start <= kUploadBudget &&
-           decoder->TakeFinished(prepared))
+    if (!decoder->TakeFinished(prepared)) return;  // most frames: the clock is not read
+    const auto start = std::chrono::steady_clock::now();
+    do {
       Upload(prepared);
+    } while (std::chrono::steady_clock::now() - start <= kUploadBudget &&
+             decoder->TakeFinished(prepared));
   }
 
   void CountPictureMemory() {
@@ -906,7 +913,7 @@ struct PageCanvas::Impl {
 
     r.SetClip(nullptr);
     r.Clear();
-    if (clip.w <= 0 || clip.h <= 0) return;
+    if (clip.w <= 0 || clip.h <= 0) return r.Finish();
     r.SetClip(&clip);
 
     textShown.assign(list.texts.size(), 0);
@@ -952,6 +959,7 @@ struct PageCanvas::Impl {
     }
     Submit();
     r.SetClip(nullptr);
+    r.Finish();
   }
 };
 

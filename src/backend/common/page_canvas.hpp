@@ -64,6 +64,9 @@ class GpuTarget {
   virtual void SetClip(const PixelRect* clip) = 0;
   // Triangles, three vertices each; `tex` 0: untextured (only when no texture exists at all).
   virtual void DrawTriangles(TextureId tex, const CanvasVertex* v, size_t count) = 0;
+  // The frame's drawing is complete: a target that holds draws back to send them together
+  // sends them now.
+  virtual void Finish() {}
 };
 
 class PageCanvas {

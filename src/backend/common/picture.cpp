@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
+#include "platform/binary_file.hpp"
 #include "scene/png_layout.hpp"
 #include "stb_image.h"
 
@@ -23,9 +23,9 @@ bool ReadFileLimited(const std::string& path, uintmax_t maxBytes, std::vector<un
     error = "it is larger than " + std::to_string(maxBytes >> 20) + " MB";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
+  BinaryFile in(path);
   out.resize(static_cast<size_t>(size));
-  if (!in || !in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size))) {
+  if (!in.Read(out.data(), out.size())) {
     error = "cannot read it";
     return false;
   }

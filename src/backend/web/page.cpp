@@ -19,6 +19,7 @@
 #include "backend/common/page_canvas.hpp"
 #include "page_state.hpp"
 #include "platform/accessible.hpp"
+#include "platform/trace.hpp"
 #include "scene/loader.hpp"
 #include "web_audio.hpp"
 #include "webgl_target.hpp"
@@ -71,7 +72,7 @@ struct Page {
   double stepMsTotal = 0, drawMsTotal = 0;  // means over many frames see past the coarse clock
   double firstFrameMs = -1;
   long framesWaited = 0, picturesWaited = 0;
-  int maxDrawCalls = 0;
+  int maxDrawCalls = 0, maxRuns = 0;  // WebGL's draw calls; the canvas's runs of one page
   long long drawCalls = 0;
   size_t peakPageBytes = 0;
 
@@ -118,15 +119,19 @@ Page* gPage = nullptr;
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Frames
 
+// The clock is read three times a frame (each read is a call out to the browser): at the start,
+// after the step and after the draw.
 void Page::Frame() {
   if (ended) return;
   const double start = emscripten_get_now();
+  double now = start;
   const bool runs = state.StoryRuns();
   if (runs) {
     const double dt = lastFrameMs < 0 ? 0 : std::min(kMaxFrameTime, (start - lastFrameMs) / 1000);
     lastFrameMs = start;
     const bool goesOn = session.Step(dt);
-    stepMsTotal += emscripten_get_now() - start;
+    now = emscripten_get_now();
+    stepMsTotal += now - start;
     if (!goesOn) {
       ended = true;
       engine.Clear();
@@ -139,25 +144,26 @@ void Page::Frame() {
     lastFrameMs = -1;  // the story goes on from where it stopped, not from the time away
   }
   if (runs || redraw) {
-    const double drawStart = emscripten_get_now();
+    const double drawStart = now;
     canvas->Draw(engine);
-    drawMsTotal += emscripten_get_now() - drawStart;
+    now = emscripten_get_now();
+    drawMsTotal += now - drawStart;
     redraw = false;
     const PageCanvas::Stats& s = canvas->LastFrame();
     if (firstFrameMs < 0) {
-      firstFrameMs = emscripten_get_now();
+      firstFrameMs = now;
       page_first_frame();
     } else if (s.picturesWaited > 0) {
       ++framesWaited;
       picturesWaited += s.picturesWaited;
     }
-    workMs.push_back(static_cast<float>(emscripten_get_now() - start));
-    maxDrawCalls = std::max(maxDrawCalls, s.drawCalls);
-    drawCalls += s.drawCalls;
+    workMs.push_back(static_cast<float>(now - start));
+    maxDrawCalls = std::max(maxDrawCalls, target.DrawCallsLastFrame());
+    maxRuns = std::max(maxRuns, s.drawCalls);
+    drawCalls += target.DrawCallsLastFrame();
     peakPageBytes = std::max(peakPageBytes, s.pictureBytes);
   }
-  while (emscripten_get_now() - start < kDecodeWhileUnderMs && decoder.WorkOne()) {
-  }
+  while (now - start < kDecodeWhileUnderMs && decoder.WorkOne()) now = emscripten_get_now();
 }
 
 void FrameCallback(void* page) { static_cast<Page*>(page)->Frame(); }
@@ -312,8 +318,20 @@ EMSCRIPTEN_KEEPALIVE void ss_announce(const char* text) {
   if (gPage && text) gPage->engine.Announce(text);
 }
 
-// Where an element is, in CSS pixels from the canvas's top left (its rectangle's bounds), and
-// whether it is shown and, shown, takes taps, as JSON: the page's checks tap controls by name.
+namespace ss::web {
+namespace {
+bool TakesTapsNow(const Element& el) {
+  if (!el.ActiveInHierarchy()) return false;
+  if (el.button) return el.button->Interactable();
+  if (el.toggle) return el.toggle->Interactable();
+  return el.slider && el.slider->Interactable();
+}
+}  // namespace
+}  // namespace ss::web
+
+// Where an element is, in CSS pixels from the canvas's top left (its rectangle's bounds),
+// whether it is shown and, shown, takes taps (a button, tick box or slider), its caption's words
+// and a button's listeners, as JSON: the page's checks find controls and captions by name.
 EMSCRIPTEN_KEEPALIVE const char* ss_where(const char* name) {
   static std::string out;
   if (!gPage || !name) return "{}";
@@ -331,14 +349,26 @@ EMSCRIPTEN_KEEPALIVE const char* ss_where(const char* name) {
   const ss::Vec2 c = e.WindowCentreOf(*el);
   const double toCss = gPage->cssW / gPage->pixelW;
   char buf[320];
-  std::snprintf(
-      buf, sizeof buf,
-      "{\"x\":%.1f,\"y\":%.1f,\"left\":%.1f,\"top\":%.1f,\"right\":%.1f,"
-      "\"bottom\":%.1f,\"shown\":%s,\"interactable\":%s}",
-      c.x * toCss, c.y * toCss, x0 * toCss, y0 * toCss, x1 * toCss, y1 * toCss,
-      el->ActiveInHierarchy() ? "true" : "false",
-      el->ActiveInHierarchy() && el->button && el->button->Interactable() ? "true" : "false");
+  std::snprintf(buf, sizeof buf,
+                "{\"x\":%.1f,\"y\":%.1f,\"left\":%.1f,\"top\":%.1f,\"right\":%.1f,"
+                "\"bottom\":%.1f,\"shown\":%s,\"interactable\":%s",
+                c.x * toCss, c.y * toCss, x0 * toCss, y0 * toCss, x1 * toCss, y1 * toCss,
+                el->ActiveInHierarchy() ? "true" : "false",
+                ss::web::TakesTapsNow(*el) ? "true" : "false");
   out = buf;
+  if (el->caption) {
+    out += ",\"text\":";
+    ss::AppendJsonString(out, el->caption->text);
+  }
+  if (el->button) {  // what a tap on it would do now, by the story's labels
+    out += ",\"listeners\":[";
+    for (const ss::CodeListener& l : el->button->CodeListeners()) {
+      if (out.back() != '[') out += ',';
+      ss::AppendJsonString(out, l.label);
+    }
+    out += ']';
+  }
+  out += '}';
   return out.c_str();
 }
 
@@ -352,13 +382,13 @@ EMSCRIPTEN_KEEPALIVE const char* ss_stats() {
   std::snprintf(buf, sizeof buf,
                 "{\"frames\":%zu,\"firstFrameMs\":%.1f,\"workMedianMs\":%.3f,\"workP95Ms\":%.3f,"
                 "\"stepMeanMs\":%.3f,\"drawMeanMs\":%.3f,"
-                "\"drawCallsMax\":%d,\"drawCallsMean\":%.2f,\"pagesPeakMiB\":%.1f,"
+                "\"drawCallsMax\":%d,\"drawCallsMean\":%.2f,\"runsMax\":%d,\"pagesPeakMiB\":%.1f,"
                 "\"framesWaited\":%ld,\"picturesWaited\":%ld,\"screenWidth\":%d,"
                 "\"screenHeight\":%d,\"storyRuns\":%s,\"turnCard\":%s,\"reducedMotion\":%s}",
                 frames, p.firstFrameMs, ss::web::Percentile(p.workMs, 0.5),
                 ss::web::Percentile(p.workMs, 0.95), frames ? p.stepMsTotal / frames : 0.0,
                 frames ? p.drawMsTotal / frames : 0.0, p.maxDrawCalls,
-                frames ? static_cast<double>(p.drawCalls) / frames : 0.0,
+                frames ? static_cast<double>(p.drawCalls) / frames : 0.0, p.maxRuns,
                 static_cast<double>(p.peakPageBytes) / (1 << 20), p.framesWaited, p.picturesWaited,
                 p.engine.screenWidth, p.engine.screenHeight, p.state.StoryRuns() ? "true" : "false",
                 p.state.TurnCard() ? "true" : "false", p.engine.ReducedMotion() ? "true" : "false");

@@ -87,6 +87,70 @@ async function press(page, name, touch, timeoutMs = 30000) {
   return w;
 }
 
+// Drags a slider by touch from near its left end to `fraction` of its width (the touch events
+// go to the page as a finger's would).
+async function slideByTouch(page, name, fraction) {
+  const w = await until(page, name, 'interactable', 30000);
+  const y = (w.top + w.bottom) / 2, from = w.left + 0.1 * (w.right - w.left);
+  const to = w.left + fraction * (w.right - w.left);
+  const cdp = await page.context().newCDPSession(page);
+  const touch = (type, x) => cdp.send('Input.dispatchTouchEvent',
+                                      {type, touchPoints: type === 'touchEnd' ? [] : [{x, y}]});
+  await touch('touchStart', from);
+  for (let i = 1; i <= 4; ++i) await touch('touchMove', from + ((to - from) * i) / 4);
+  await touch('touchEnd');
+  await cdp.detach();
+}
+
+// Taps Next (or Finish) when the story offers it, and waits for the story to take the tap.
+// Returns what the tap was for (the button's listener labels), or null when nothing was offered.
+async function tapOnwards(page) {
+  for (const name of ['NextButton', 'FinishBtn']) {
+    const w = await where(page, name);
+    if (!w.interactable) continue;
+    await page.touchscreen.tap(w.x, w.y);
+    await waitFor(page, `${name} to take the tap`, async () => !(await where(page, name)).interactable, 5000)
+        .catch(() => {});  // still offered: the next round taps it again
+    return w.listeners.join(' ');
+  }
+  return null;
+}
+
+// Every quiz after the first as a player who knows the answers takes it: the option to choose
+// (Submit then takes the answer), or the tick boxes to tick or the slider's place once Submit
+// takes an answer (when the quiz has finished coming in).
+const kRightAnswers = [
+  {choose: 'Screen19_Options[0]'},
+  {choose: 'Screen33_Options[2]'},
+  {slide: ['Screen39_Slider', 0.44]},  // 880 of 2000
+  {ticks: ['Screen44_Options[0]', 'Screen44_Options[1]', 'Screen44_Options[2]']},
+  {slide: ['Screen48_slider', 0.5]},
+  {ticks: ['Screen68Options[0]', 'Screen68Options[1]', 'Screen68Options[2]']},
+  {choose: 'Screen72_Hour1'},
+  {choose: 'Screen74_Options[2]'},
+  {slide: ['Screen76_slider', 0.35]},  // 70 of 200
+  {choose: 'Screen78_Options[2]'},
+];
+const quizControl = (q) => q.choose || (q.ticks ? q.ticks[0] : q.slide[0]);
+const submitTakesAnswer = async (page) =>
+  (await where(page, 'SubmitBtn')).listeners?.some((l) => l.startsWith('Answer-'));
+
+async function answerByTouch(page, q) {
+  if (q.choose) {  // a choice tapped while the quiz still comes in may not take: tap again
+    await waitFor(page, `${q.choose} chosen`, async () => {
+      if (await submitTakesAnswer(page)) return true;
+      await press(page, q.choose, true);
+      return false;
+    }, 20000);
+  } else {
+    await waitFor(page, 'Submit to take an answer', () => submitTakesAnswer(page), 20000);
+    for (const name of q.ticks || []) await press(page, name, true);
+    if (q.slide) await slideByTouch(page, ...q.slide);
+  }
+  await press(page, 'SubmitBtn', true);
+  await waitFor(page, 'Submit to take the tap', async () => !(await submitTakesAnswer(page)), 5000);
+}
+
 // ---- screenshots as pixels
 function decodePng(buf) {
   let at = 8, w = 0, h = 0, type = 0;
@@ -166,13 +230,13 @@ function changed(a, b, box, scale) {
   return all ? n / all : 0;
 }
 
-// Screen 3's first caption, once it has faded in: its ink covers a good part of its box in the
-// screenshot (none before it shows).
-async function screen3CaptionShows(page, scale, name) {
-  await until(page, 'Screen3_P1_L1', 'shown', 20000);
+// A caption (screen 3's first unless named), once it has faded in: its ink covers a good part
+// of its box in the screenshot (none before it shows).
+async function screen3CaptionShows(page, scale, name, caption = 'Screen3_P1_L1') {
+  await until(page, caption, 'shown', 20000);
   let last = 0, box = null;
-  return waitFor(page, 'the screen-3 caption in the pixels', async () => {
-    box = await where(page, 'Screen3_P1_L1');
+  return waitFor(page, `${caption} in the pixels`, async () => {
+    box = await where(page, caption);
     last = shareOfColour(await shot(page, name), box, scale, kCaptionInk);
     return last > 0.025 ? last : 0;
   }, 15000).catch((e) => {
@@ -289,7 +353,7 @@ test('less motion asked by the system: the story starts with reduced motion; Hel
   }
 });
 
-test('phone: the turn card upright, gone sideways; Start and quiz 15 by touch, its banner, sound after the first tap', async () => {
+test('phone: the turn card upright, gone sideways; by touch from Start through every quiz to the end screen, the quiz-15 banner, sound after the first tap', async () => {
   const {page, errors, close} = await open(kPhone);
   try {
     await page.goto(served.url);
@@ -317,11 +381,7 @@ test('phone: the turn card upright, gone sideways; Start and quiz 15 by touch, i
     // On to quiz 15, taking Next as soon as it is offered.
     await waitFor(page, 'quiz 15', async () => {
       if ((await where(page, 'Screen15_Option2')).interactable) return true;
-      const next = await where(page, 'NextButton');
-      if (next.shown && next.interactable) {
-        await page.touchscreen.tap(next.x, next.y);
-        await page.waitForTimeout(700);
-      }
+      await tapOnwards(page);
       return false;
     }, 150000);
     const banner = await where(page, 'CongratulationsBanner');
@@ -329,11 +389,38 @@ test('phone: the turn card upright, gone sideways; Start and quiz 15 by touch, i
     await press(page, 'Screen15_Option2', true);
     await press(page, 'SubmitBtn', true);
     await until(page, 'CongratulationsBanner', 'shown', 10000);
-    await page.waitForTimeout(1200);  // its entrance
-    const after = await shot(page, 'phone-quiz15-banner');
-    const box = await where(page, 'CongratulationsBanner');
-    assert.ok(changed(before, after, box.left < box.right ? box : banner, 3) > 0.3, 'the banner is on screen');
-    console.log(`# phone: ${JSON.stringify(await stats(page))}`);
+    await waitFor(page, 'the banner on screen', async () => {  // once its entrance has brought it in
+      const box = await where(page, 'CongratulationsBanner');
+      return changed(before, await shot(page, 'phone-quiz15-banner'), box.left < box.right ? box : banner, 3) > 0.3;
+    }, 10000);
+    console.log(`# phone to quiz 15: ${JSON.stringify(await stats(page))}`);
+
+    // On to the end: every quiz answered right by touch, Next and Finish taken when offered; the
+    // end screen's sentence counts all eleven answers, and its words are in the pixels.
+    let quiz = 0;
+    const path = [];  // what each Next and Finish tap was for
+    const score = await waitFor(page, 'the end screen', async () => {
+      const sentence = await where(page, 'ScoreText');
+      if (sentence.shown && sentence.text) return sentence;
+      const q = kRightAnswers[quiz];
+      if (q && (await where(page, quizControl(q))).interactable) {
+        await answerByTouch(page, q);
+        console.log(`# phone: answered ${JSON.stringify(q)}`);
+        ++quiz;
+        return null;
+      }
+      const took = await tapOnwards(page);
+      if (took) path.push(took);
+      return null;
+    }, 900000).catch(async (e) => {
+      await shot(page, 'phone-stuck');
+      throw new Error(`${e.message}, with ${quiz} of the later quizzes answered`);
+    });
+    assert.equal(quiz, kRightAnswers.length, 'every quiz asked');
+    assert.deepEqual(path.filter((p) => /See-answer|Try-again/.test(p)), [], 'no answer was wrong');
+    assert.equal(score.text, 'You answered 11 out of 11 correctly.');
+    await screen3CaptionShows(page, 3, 'phone-end', 'ScoreText');
+    console.log(`# phone to the end: ${JSON.stringify(await stats(page))}`);
     assert.deepEqual(errors, []);
   } finally {
     await close();
