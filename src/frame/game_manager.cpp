@@ -69,7 +69,7 @@ std::vector<FieldDesc> Fields() {
     if (std::string_view(f.name) == "TimeScale") f.minValue = 0.05f, f.maxValue = 20;
   for (const auto& [name, paths] : kChildrenReached) {
     auto f = std::find_if(fields.begin(), fields.end(),
-                          [&](const FieldDesc& d) { return std::string_view(d.name) == name; });
+                          [n = name](const FieldDesc& d) { return std::string_view(d.name) == n; });
     if (f == fields.end()) {
       std::fprintf(stderr, "internal error: child rule for unknown field '%s'\n", name);
       std::abort();
