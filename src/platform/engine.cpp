@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "announcements.hpp"
+
 namespace ss {
 
 Key KeyFromName(std::string_view n, bool& known) {
@@ -135,6 +137,7 @@ void Engine::OnBecameActive(Element& e) {
 void Engine::OnBecameInactive(Element& e) {
   if (clearing_) return;
   if (pressed_ == &e) pressed_ = nullptr, dragging_ = false;
+  if (e.caption) e.caption->announced = false;  // shown again, it is said again
   for (auto& up : e.behaviours) {
     if (!up->created_) continue;
     up->OnHide();
@@ -169,6 +172,8 @@ void Engine::Step(double unscaledDt) {
   scheduler_.ResumeDue();
   tweens_.Advance(dt_);
   AdvanceAnimators(dt_);
+  // Last, so that what is announced is what this frame draws.
+  if (Announcing()) AnnounceCaptionsComingIntoView(*this);
 }
 
 void Engine::FirstActivations() {
@@ -411,9 +416,19 @@ void Engine::EmitLog(std::string_view line) {
   if (logSink) logSink(line);
 }
 
+void Engine::Announce(std::string_view text, std::string_view from) {
+  if (!Announcing()) return;
+  announceLine_.assign(text.data(), text.size());
+  std::replace(announceLine_.begin(), announceLine_.end(), '\n', ' ');
+  if (announceLine_.find_first_not_of(' ') == std::string::npos) return;
+  trace_.Announce(from, announceLine_);
+  if (announcer) announcer(announceLine_);
+}
+
 void SetText(Caption& c, std::string_view text) {
   if (c.text == text) return;
   c.text.assign(text.data(), text.size());
+  c.announced = false;  // a new text in view is said
   if (c.owner) c.owner->GetEngine().GetTrace().Text(c.owner->Name(), c.text);
 }
 
