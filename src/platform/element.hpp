@@ -49,6 +49,9 @@ class Element {
   // Design pixels added to each side of the rectangle for taps, so a small control is still
   // easy to hit with a finger. Drawing ignores it.
   Vec2 hitSlop;
+  // What a screen reader calls the control when its captions do not say it (a picture of an
+  // arrow); empty for most elements.
+  std::string label;
 
   std::unique_ptr<Image> image;
   std::unique_ptr<Caption> caption;

@@ -61,6 +61,7 @@ class Engine : private RoutineObserver {
 
   // ---- [SECTION] Scene content
   Element& Root() { return *root_; }
+  const Element& Root() const { return *root_; }
   Element& CreateElement(std::string name, Element* parent);
   Element* Find(std::string_view name) const;
   const std::vector<std::unique_ptr<Element>>& Elements() const { return elements_; }

@@ -588,8 +588,8 @@ class Loader {
       return;
     }
     Keys(j,
-         {"name", "active", "pos", "scale", "rot", "size", "hitSlop", "image", "caption", "button",
-          "toggle", "slider", "animator", "sound", "behaviours", "children"},
+         {"name", "active", "pos", "scale", "rot", "size", "hitSlop", "label", "image", "caption",
+          "button", "toggle", "slider", "animator", "sound", "behaviours", "children"},
          file, name, "");
     Element& e = engine_.CreateElement(name, parent);
     bool active = true;
@@ -620,6 +620,12 @@ class Loader {
       else
         Bad(file, name, "hitSlop",
             "design pixels beyond each side: a number or [x, y], not negative");
+    }
+    if (j.contains("label")) {
+      if (j["label"].is_string() && !j["label"].get<std::string>().empty())
+        e.label = j["label"].get<std::string>();
+      else
+        Bad(file, name, "label", "a string that is not empty (what a screen reader says)");
     }
     if (j.contains("image")) ImageDef(j["image"], e, file);
     if (j.contains("caption")) CaptionDef(j["caption"], e, file);

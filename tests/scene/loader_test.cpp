@@ -183,6 +183,8 @@ TEST_F(LoaderTest, EachProblemIsOneLineNamingFileAndElementAndNothingStaysLoaded
        "loop.json"},
       {"negative hit slop", Scene(g, R"(,{"name": "C", "size": [1, 1], "hitSlop": -4})"),
        LoadError::BadValue, "C", "hitSlop"},
+      {"empty label", Scene(g, R"(,{"name": "C", "size": [1, 1], "label": ""})"),
+       LoadError::BadValue, "C", "label"},
       {"bad disabled tint",
        Scene(g, R"(,{"name": "C", "size": [1, 1], "button": {"disabledTint": "grey"}})"),
        LoadError::BadValue, "C", "disabledTint"},
@@ -235,13 +237,14 @@ TEST_F(LoaderTest, SettingsAndControlLooksReachTheEngine) {
   const auto problems = Load(Scene(
       kGoodFields,
       R"(,{"name": "C", "size": [10, 10], "hitSlop": [30, 45], "button": {"disabledTint": [0.1, 0.2, 0.3]}},
-         {"name": "D", "size": [10, 10], "hitSlop": 12, "button": {}})",
+         {"name": "D", "size": [10, 10], "hitSlop": 12, "label": "Next", "button": {}})",
       R"("defaultButtons": ["C", "A"], "keys": {"Escape": ["D"]}, "cameraSize": 7.5,
          "disabledTint": [0.5, 0.5, 0.5, 0.6])"));
   ASSERT_EQ(problems.size(), 0u) << problems.front().Line();
   Element *c = engine.Find("C"), *d = engine.Find("D"), *a = engine.Find("A");
   EXPECT_EQ(c->hitSlop, (Vec2{30, 45}));
   EXPECT_EQ(d->hitSlop, (Vec2{12, 12}));
+  EXPECT_EQ(d->label, "Next");
   EXPECT_EQ(c->button->disabledTint, (Color{0.1f, 0.2f, 0.3f, 1}));     // its own
   EXPECT_EQ(d->button->disabledTint, (Color{0.5f, 0.5f, 0.5f, 0.6f}));  // the scene's default
   EXPECT_EQ(a->button->disabledTint, (Color{0.5f, 0.5f, 0.5f, 0.6f}));

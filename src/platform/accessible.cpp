@@ -1,0 +1,171 @@
+#include "accessible.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace ss {
+namespace {
+
+bool IsControl(const Element& e) { return e.button || e.toggle || e.slider; }
+
+bool Interactable(const Element& e) {
+  if (e.button) return e.button->Interactable();
+  if (e.toggle) return e.toggle->Interactable();
+  if (e.slider) return e.slider->Interactable();
+  return false;
+}
+
+WindowRect BoxToWindow(const Engine& engine, const Affine& world, Vec2 size) {
+  const float hw = size.x * 0.5f, hh = size.y * 0.5f;
+  WindowRect r{1e30f, 1e30f, -1e30f, -1e30f};
+  for (Vec2 corner : {Vec2{-hw, -hh}, Vec2{hw, -hh}, Vec2{hw, hh}, Vec2{-hw, hh}}) {
+    const Vec2 p = engine.DesignToWindow(world.Apply(corner));
+    r.left = std::min(r.left, p.x);
+    r.right = std::max(r.right, p.x);
+    r.top = std::min(r.top, p.y);
+    r.bottom = std::max(r.bottom, p.y);
+  }
+  return r;
+}
+
+// Alpha of what the element draws itself: a control faded out is not there for the eye.
+bool Faded(const Element& e) {
+  if (e.image) return e.image->color.a <= 0.01f;
+  if (e.caption) return e.caption->ink.a * e.caption->color.a <= 0.01f;
+  return false;
+}
+
+// Orders items with rectangles as a reader meets them. Sorted by their tops, an item joins the
+// current row while its centre lies above the bottom of the row's first item; rows then read
+// from the left.
+template <class Item>
+void SortReadingOrder(std::vector<Item>& items) {
+  std::stable_sort(items.begin(), items.end(),
+                   [](const Item& a, const Item& b) { return a.rect.top < b.rect.top; });
+  for (size_t rowStart = 0; rowStart < items.size();) {
+    const float rowBottom = items[rowStart].rect.bottom;
+    size_t rowEnd = rowStart + 1;
+    while (rowEnd < items.size() && items[rowEnd].rect.CentreY() < rowBottom) ++rowEnd;
+    std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(rowStart),
+                     items.begin() + static_cast<std::ptrdiff_t>(rowEnd),
+                     [](const Item& a, const Item& b) { return a.rect.left < b.rect.left; });
+    rowStart = rowEnd;
+  }
+}
+
+struct Placed {
+  Element* element;
+  WindowRect rect;
+};
+
+void CollectControls(const Engine& engine, const Element& e, std::vector<Placed>& out) {
+  if (!e.ActiveInHierarchy()) return;
+  if (IsControl(e) && IsUsableControl(engine, e))
+    out.push_back({const_cast<Element*>(&e), WindowRectOf(engine, e)});
+  for (const Element* c : e.Children()) CollectControls(engine, *c, out);
+}
+
+struct PlacedText {
+  const std::string* text;
+  WindowRect rect;
+};
+
+bool Inside(const WindowRect& r, float x, float y) {
+  return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+}
+
+// The visible captions that belong to a control: those inside it, and those outside every
+// control that are drawn after it with their centre on it (a quiz option's words are often laid
+// over the option rather than kept inside it).
+struct CaptionFinder {
+  const Engine& engine;
+  const Element& control;
+  WindowRect area;
+  std::vector<PlacedText>& out;
+  bool passed = false;  // the walk has reached the control: what follows is drawn over it
+
+  void Walk(const Element& e, const Affine& parent, bool inControl, bool inOther) {
+    if (!e.ActiveInHierarchy()) return;
+    const Affine m = parent * Affine::Local(e.position, e.rotation.z, e.scale);
+    if (&e == &control) passed = inControl = true;
+    inOther = inOther || (!inControl && IsControl(e));
+    if (e.caption && !e.caption->text.empty() && !Faded(e) && !inOther && passed) {
+      const WindowRect r = BoxToWindow(engine, m, e.size);
+      if (inControl || Inside(area, r.CentreX(), r.CentreY())) out.push_back({&e.caption->text, r});
+    }
+    for (const Element* c : e.Children()) Walk(*c, m, inControl, inOther);
+  }
+};
+
+std::string Trimmed(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t\n");
+  if (a == std::string::npos) return {};
+  const size_t b = s.find_last_not_of(" \t\n");
+  std::string out = s.substr(a, b - a + 1);
+  std::replace(out.begin(), out.end(), '\n', ' ');
+  return out;
+}
+
+std::string Number(float v) {
+  char digits[32];
+  const float rounded = std::round(v);
+  const auto end =
+      std::fabs(v - rounded) < 1e-4f
+          ? std::to_chars(digits, digits + sizeof digits, static_cast<long>(rounded)).ptr
+          : std::to_chars(digits, digits + sizeof digits, v).ptr;
+  return std::string(digits, end);
+}
+
+}  // namespace
+
+WindowRect WindowRectOf(const Engine& engine, const Element& e) {
+  return BoxToWindow(engine, e.WorldTransform(), e.size);
+}
+
+bool IsUsableControl(const Engine& engine, const Element& e) {
+  if (!IsControl(e) || !e.ActiveInHierarchy() || !Interactable(e) || Faded(e)) return false;
+  const WindowRect r = WindowRectOf(engine, e);
+  if (!(r.Width() >= 1 && r.Height() >= 1)) return false;
+  return engine.HitTest(engine.WindowToDesign(r.CentreX(), r.CentreY())) == &e;
+}
+
+std::vector<Element*> UsableControls(const Engine& engine) {
+  std::vector<Placed> placed;
+  CollectControls(engine, engine.Root(), placed);
+  SortReadingOrder(placed);
+  std::vector<Element*> out;
+  out.reserve(placed.size());
+  for (const Placed& p : placed) out.push_back(p.element);
+  return out;
+}
+
+std::string AccessibleLabel(const Element& e) {
+  if (!e.label.empty()) return e.label;
+  const Engine& engine = e.GetEngine();
+  std::vector<PlacedText> texts;
+  // A slider's own caption shows its value, which is its state, not its name.
+  if (!e.slider)
+    CaptionFinder{engine, e, WindowRectOf(engine, e), texts}.Walk(engine.Root(), Affine{}, false,
+                                                                  false);
+  SortReadingOrder(texts);
+  std::string label;
+  for (const PlacedText& t : texts) {
+    const std::string part = Trimmed(*t.text);
+    if (part.empty()) continue;
+    if (!label.empty()) label += ", ";
+    label += part;
+  }
+  if (!label.empty()) return label;
+  if (e.toggle) return "Tick box";
+  if (e.slider) return "Slider";
+  return "Button";
+}
+
+std::string AccessibleState(const Element& e) {
+  if (e.toggle) return e.toggle->IsOn() ? "ticked" : "not ticked";
+  if (e.slider) return Number(e.slider->Value());
+  return {};
+}
+
+}  // namespace ss

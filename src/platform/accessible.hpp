@@ -1,0 +1,37 @@
+// What a keyboard or a screen reader needs to know about a screen: which controls can be used
+// now, in the order a reader meets them, and what each one is called.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine.hpp"
+
+namespace ss {
+
+// A control's rectangle on screen, in window pixels (origin top left, y down).
+struct WindowRect {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  float Width() const { return right - left; }
+  float Height() const { return bottom - top; }
+  float CentreX() const { return (left + right) * 0.5f; }
+  float CentreY() const { return (top + bottom) * 0.5f; }
+};
+WindowRect WindowRectOf(const Engine& engine, const Element& e);
+
+// Whether a tap at the control's centre would reach it now: shown, interactable, not shrunk to
+// nothing, not faded out and not covered by anything that takes taps.
+bool IsUsableControl(const Engine& engine, const Element& e);
+
+// The usable buttons, tick boxes and sliders of the screen in reading order: by rows from the top,
+// each row from the left. Controls whose rectangles share a band of the screen form a row.
+std::vector<Element*> UsableControls(const Engine& engine);
+
+// What a screen reader says for a control: the label the scene gives it; else the captions it
+// shows (its own, its children's and those drawn over it), in reading order; else its kind
+// ("Button", "Tick box", "Slider").
+std::string AccessibleLabel(const Element& e);
+
+// Its state, when it has one: "ticked" or "not ticked", a slider's value; else empty.
+std::string AccessibleState(const Element& e);
+
+}  // namespace ss
