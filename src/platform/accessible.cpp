@@ -1,8 +1,9 @@
 #include "accessible.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+
+#include "trace.hpp"
 
 namespace ss {
 namespace {
@@ -107,15 +108,9 @@ std::string Trimmed(const std::string& s) {
   return out;
 }
 
-std::string Number(float v) {
-  char digits[32];
-  const float rounded = std::round(v);
-  const auto end =
-      std::fabs(v - rounded) < 1e-4f
-          ? std::to_chars(digits, digits + sizeof digits, static_cast<long>(rounded)).ptr
-          : std::to_chars(digits, digits + sizeof digits, v).ptr;
-  return std::string(digits, end);
-}
+// A value as it is said: whole numbers without a point, others to four decimals at most
+// (the browser build's library has no floating-point to_chars).
+std::string Number(float v) { return FormatNumber(v); }
 
 }  // namespace
 
