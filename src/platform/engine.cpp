@@ -215,6 +215,20 @@ void Engine::PointerUp(float x, float y) {
 }
 void Engine::KeyPress(Key k) { input_.push_back({InputEvent::Kind::Key, 0, 0, k}); }
 
+void Engine::DragSliderTo(const Element& e, float value) {
+  if (!e.slider) return;
+  const Slider& sl = *e.slider;
+  const float span = sl.max - sl.min;
+  const float t = span > 0 ? (value - sl.min) / span : 0;
+  const Affine world = e.WorldTransform();
+  const Vec2 start = DesignToWindow(world.Apply({(sl.Normalized() - 0.5f) * e.size.x, 0}));
+  const Vec2 end = DesignToWindow(world.Apply({(Clamp01(t) - 0.5f) * e.size.x, 0}));
+  PointerDown(start.x, start.y);
+  PointerMove((start.x + end.x) / 2, (start.y + end.y) / 2);
+  PointerMove(end.x, end.y);
+  PointerUp(end.x, end.y);
+}
+
 void Engine::SetScreenSize(int w, int h) {
   w = std::max(1, w);
   h = std::max(1, h);

@@ -104,6 +104,8 @@ class Engine : private RoutineObserver {
   void PointerMove(float x, float y);
   void PointerUp(float x, float y);
   void KeyPress(Key k);
+  // A finger drags the slider's handle from where it is to `value`, delivered by the next frame.
+  void DragSliderTo(const Element& slider, float value);
   Vec2 WindowToDesign(float x, float y) const;
   Vec2 DesignToWindow(Vec2 p) const;
   // The topmost element under a design point that takes taps, or nullptr.

@@ -200,6 +200,57 @@
   });
   $('again').addEventListener('click', () => location.reload());
 
+  // ---- the story's controls as real buttons beside the canvas, for screen readers: the code
+  // lists the usable ones in reading order whenever they change; pressing one presses the
+  // control, focusing one gives it the story's focus. The buttons are kept by name, so the one
+  // that has the focus keeps it while others come and go.
+  const controls = $('controls');
+  const mirrored = new Map();  // name -> element
+  function callStory(fn, types, args) {
+    return running ? window.Module.ccall(fn, 'number', types, args) : 0;
+  }
+  function mirrorOf(c) {
+    let el = mirrored.get(c.name);
+    const wanted = c.kind === 'slider' ? 'INPUT' : 'BUTTON';
+    if (!el || el.tagName !== wanted) {
+      if (el) el.remove();
+      el = document.createElement(wanted.toLowerCase());
+      el.dataset.name = c.name;
+      if (c.kind === 'slider') {
+        el.type = 'range';
+        el.addEventListener('input', () => callStory('ss_slide', ['string', 'number'], [c.name, +el.value]));
+      } else {
+        el.type = 'button';
+        el.addEventListener('click', () => callStory('ss_press', ['string'], [c.name]));
+      }
+      el.addEventListener('focus', () => callStory('ss_focus', ['string'], [c.name]));
+      mirrored.set(c.name, el);
+    }
+    if (c.kind === 'slider') {
+      el.setAttribute('aria-label', c.label);
+      el.min = c.min;
+      el.max = c.max;
+      el.step = c.step || 'any';
+      if (document.activeElement !== el) el.value = c.value;
+    } else {
+      if (el.textContent !== c.label) el.textContent = c.label;
+      if (c.kind === 'toggle') el.setAttribute('aria-pressed', c.on ? 'true' : 'false');
+    }
+    return el;
+  }
+  storyPage.controls = function (list) {
+    const names = new Set(list.map((c) => c.name));
+    for (const [name, el] of mirrored) {
+      if (names.has(name)) continue;
+      el.remove();
+      mirrored.delete(name);
+    }
+    list.forEach((c, i) => {
+      const el = mirrorOf(c);
+      if (controls.children[i] !== el) controls.insertBefore(el, controls.children[i] || null);
+    });
+  };
+
   // ---- offline: the service worker keeps every file after the first visit
   function registerWorker() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
