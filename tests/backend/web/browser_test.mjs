@@ -436,6 +436,14 @@ test('screen reader: captions and banners in the live region, the controls as la
     await pressMirror(page, 'NextButton');
     await announced(page, 'Meet Sam.', 10000);
 
+    // Escape on a mirrored control still pauses (the overlay's words are said), and the
+    // mirrored Resume plays on.
+    await page.focus(mirror('PauseButton'));
+    await page.keyboard.press('Escape');
+    await announced(page, 'Paused.', 5000);
+    await pressMirror(page, 'PauseOverlay_Resume', 5000);
+    await page.waitForSelector(mirror('PauseOverlay_Resume'), {state: 'detached', timeout: 5000});
+
     // On to quiz 15 by the mirrored Next alone.
     for (;;) {
       const which = await page.waitForFunction((names) => names.find((n) => document.querySelector(n)),

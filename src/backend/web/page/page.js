@@ -238,6 +238,15 @@
     }
     return el;
   }
+  // The page's key handler leaves keys on buttons alone; on a mirrored control the keys it
+  // handles itself (pressing, moving the focus, moving a range) stay with it, and the story's
+  // other keys (Escape pauses, M mutes) still reach the story.
+  const kMirrorOwnKeys = new Set(['Enter', ' ', 'Tab', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown',
+                                  'Home', 'End', 'PageUp', 'PageDown']);
+  controls.addEventListener('keydown', (e) => {
+    if (kMirrorOwnKeys.has(e.key) || e.repeat || e.altKey || e.ctrlKey || e.metaKey) return;
+    if (callStory('ss_key', ['string'], [e.key])) e.preventDefault();
+  });
   storyPage.controls = function (list) {
     const names = new Set(list.map((c) => c.name));
     for (const [name, el] of mirrored) {
