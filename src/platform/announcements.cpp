@@ -1,5 +1,6 @@
 #include "announcements.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -9,17 +10,20 @@
 namespace ss {
 namespace {
 
-// The design-space rectangle the camera shows.
+// The design-space rectangle that is drawn: what the camera shows of the design area (beyond
+// it the front ends draw the letterbox).
 struct View {
   Vec2 lo, hi;
   bool Contains(Vec2 p) const { return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y; }
 };
 
-View CameraView(const Engine& engine) {
+View DrawnView(const Engine& engine) {
   const Vec2 topLeft = engine.WindowToDesign(0, 0);
   const Vec2 bottomRight = engine.WindowToDesign(static_cast<float>(engine.screenWidth),
                                                  static_cast<float>(engine.screenHeight));
-  return {{topLeft.x, bottomRight.y}, {bottomRight.x, topLeft.y}};
+  const float hw = Engine::kDesignWidth * 0.5f, hh = Engine::kDesignHeight * 0.5f;
+  return {{std::max(topLeft.x, -hw), std::max(bottomRight.y, -hh)},
+          {std::min(bottomRight.x, hw), std::min(topLeft.y, hh)}};
 }
 
 bool IsControl(const Element& e) { return e.button || e.toggle || e.slider; }
@@ -81,7 +85,7 @@ bool SaysSomething(const Caption& c) {
 }
 
 void AnnounceCaptionsComingIntoView(Engine& engine) {
-  Walker{engine, CameraView(engine)}.Walk(engine.Root(), Affine{}, false);
+  Walker{engine, DrawnView(engine)}.Walk(engine.Root(), Affine{}, false);
 }
 
 }  // namespace ss

@@ -120,6 +120,15 @@ TEST(Announce, CaptionsAreSaidAsTheyComeIntoViewOnceEachInDrawOrder) {
          s.w.Frames(1);
        },
        {kLine, kTitle, kTitle}},
+      {"beyond the design area a wide window shows only the letterbox",
+       [](Stage& s) {
+         s.w.engine.SetScreenSize(2400, 1080);
+         s.title.position.x = 1100;
+         s.Open();
+         s.title.position.x = 900;
+         s.w.Frames(1);
+       },
+       {kLine, kTitle}},
       {"clear it waits until it fades up; faint is seen; a flash through clear says nothing more",
        [](Stage& s) {
          s.title.caption->color.a = 0;
