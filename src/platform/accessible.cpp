@@ -135,6 +135,12 @@ std::vector<Element*> UsableControls(const Engine& engine) {
   return out;
 }
 
+bool TabWouldWrap(const Engine& engine, bool forward) {
+  if (!engine.FocusRingShown()) return false;
+  const std::vector<Element*> controls = UsableControls(engine);
+  return !controls.empty() && (forward ? controls.back() : controls.front()) == engine.Selected();
+}
+
 std::string AccessibleLabel(const Element& e) {
   if (!e.label.empty()) return e.label;
   const Engine& engine = e.GetEngine();
@@ -157,10 +163,23 @@ std::string AccessibleLabel(const Element& e) {
   return "Button";
 }
 
+namespace {
+// The text of the first visible caption inside the element, or nullptr.
+const std::string* ShownText(const Element& e) {
+  if (!e.ActiveInHierarchy()) return nullptr;
+  if (e.caption && !e.caption->text.empty() && !Faded(e)) return &e.caption->text;
+  for (const Element* c : e.Children())
+    if (const std::string* t = ShownText(*c)) return t;
+  return nullptr;
+}
+}  // namespace
+
 std::string AccessibleState(const Element& e) {
   if (e.toggle) return e.toggle->IsOn() ? "ticked" : "not ticked";
-  if (e.slider) return Number(e.slider->Value());
-  return {};
+  if (!e.slider) return {};
+  // The value as the slider shows it ("50%"), else as a number.
+  const std::string* shown = ShownText(e);
+  return shown ? Trimmed(*shown) : Number(e.slider->Value());
 }
 
 }  // namespace ss

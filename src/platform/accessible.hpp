@@ -31,7 +31,12 @@ std::vector<Element*> UsableControls(const Engine& engine);
 // ("Button", "Tick box", "Slider").
 std::string AccessibleLabel(const Element& e);
 
-// Its state, when it has one: "ticked" or "not ticked", a slider's value; else empty.
+// Whether Tab (or Shift+Tab, forward false) would wrap round: the focus shows on the last (first)
+// usable control. A page hands that Tab to the browser, so the keyboard can leave the story.
+bool TabWouldWrap(const Engine& engine, bool forward);
+
+// Its state, when it has one: "ticked" or "not ticked", a slider's value as it shows it (its
+// caption, "50%"); else empty.
 std::string AccessibleState(const Element& e);
 
 }  // namespace ss

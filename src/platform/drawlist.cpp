@@ -122,6 +122,17 @@ struct Builder {
 
 }  // namespace
 
+void AppendFrame(DrawList& out, Vec2 lo, Vec2 hi, Vec2 innerLo, Vec2 innerHi, Color c) {
+  Builder b{out};
+  const uint32_t first = static_cast<uint32_t>(out.indices.size());
+  const Affine identity;
+  b.Quad(identity, {lo.x, innerHi.y}, {hi.x, hi.y}, {}, c);            // top
+  b.Quad(identity, {lo.x, lo.y}, {hi.x, innerLo.y}, {}, c);            // bottom
+  b.Quad(identity, {lo.x, innerLo.y}, {innerLo.x, innerHi.y}, {}, c);  // left
+  b.Quad(identity, {innerHi.x, innerLo.y}, {hi.x, innerHi.y}, {}, c);  // right
+  b.Triangles(-1, first);
+}
+
 void BuildDrawList(const Element& root, DrawList& out) {
   out.Clear();
   Builder{out}.Walk(root, Affine{}, Color{1, 1, 1, 1});

@@ -51,5 +51,8 @@ class Element;
 // Appends every visible element below `root` in draw order. Consecutive triangles of the same
 // sprite share one command.
 void BuildDrawList(const Element& root, DrawList& out);
+// Appends an untextured frame: the rectangle lo..hi less the rectangle innerLo..innerHi inside
+// it (design coordinates), as four bands.
+void AppendFrame(DrawList& out, Vec2 lo, Vec2 hi, Vec2 innerLo, Vec2 innerHi, Color c);
 
 }  // namespace ss

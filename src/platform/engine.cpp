@@ -1,22 +1,55 @@
 #include "engine.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
+#include "accessible.hpp"
 #include "announcements.hpp"
 
 namespace ss {
 
+namespace {
+struct KeyName {
+  std::string_view name;
+  Key key;
+};
+constexpr std::array kKeyNames{
+    KeyName{"Return", Key::Return},
+    KeyName{"Enter", Key::Return},
+    KeyName{"space", Key::Space},
+    KeyName{"Space", Key::Space},
+    KeyName{"Escape", Key::Escape},
+    KeyName{"m", Key::M},
+    KeyName{"M", Key::M},
+    KeyName{"F11", Key::F11},
+    KeyName{"Tab", Key::Tab},
+    KeyName{"shift+Tab", Key::ShiftTab},
+    KeyName{"Left", Key::Left},
+    KeyName{"Right", Key::Right},
+    KeyName{"Up", Key::Up},
+    KeyName{"Down", Key::Down},
+    KeyName{"Home", Key::Home},
+    KeyName{"End", Key::End},
+    KeyName{"Page_Up", Key::PageUp},
+    KeyName{"Page_Down", Key::PageDown},
+    KeyName{"BackSpace", Key::Backspace},
+    KeyName{"alt+Left", Key::AltLeft},
+};
+}  // namespace
+
 Key KeyFromName(std::string_view n, bool& known) {
   known = true;
-  if (n == "Return" || n == "Enter") return Key::Return;
-  if (n == "space" || n == "Space") return Key::Space;
-  if (n == "Escape") return Key::Escape;
-  if (n == "m" || n == "M") return Key::M;
-  if (n == "F11") return Key::F11;
+  for (const KeyName& k : kKeyNames)
+    if (k.name == n) return k.key;
   known = n.size() == 1;  // any other single character is a key nobody listens to
   return Key::Other;
+}
+
+bool KeyBindable(Key k) {
+  return k == Key::Escape || k == Key::M || k == Key::F11 || k == Key::Backspace ||
+         k == Key::AltLeft;
 }
 
 Engine::Engine() {
@@ -97,6 +130,7 @@ void Engine::Clear() {
   animators_.clear();
   input_.clear();
   pressed_ = selected_ = lastPress_ = nullptr;
+  focusVisible_ = false;
   byName_.clear();
   elements_.clear();  // behaviours die with their elements
   elements_.push_back(std::make_unique<Element>(*this, ""));
@@ -172,6 +206,7 @@ void Engine::Step(double unscaledDt) {
   scheduler_.ResumeDue();
   tweens_.Advance(dt_);
   AdvanceAnimators(dt_);
+  DropUnusableFocus();
   // Last, so that what is announced is what this frame draws.
   if (Announcing()) AnnounceCaptionsComingIntoView(*this);
 }
@@ -298,6 +333,7 @@ static bool ControlEnabled(const Element& e) {
 void Engine::Deliver(const InputEvent& ev) {
   switch (ev.kind) {
     case InputEvent::Kind::Down: {
+      focusVisible_ = false;
       Element* hit = HitTest(WindowToDesign(ev.x, ev.y));
       trace_.Tap(ev.x, ev.y, hit ? std::string_view(hit->Name()) : std::string_view());
       pressed_ = hit && ControlEnabled(*hit) ? hit : nullptr;
@@ -349,10 +385,27 @@ void Engine::Press(Element* e) {
 }
 
 void Engine::ActivateKey(Key k) {
+  focusVisible_ = true;
+  switch (k) {
+    case Key::Tab:
+      return MoveFocus(1);
+    case Key::ShiftTab:
+      return MoveFocus(-1);
+    case Key::Left:
+    case Key::Right:
+    case Key::Up:
+    case Key::Down:
+    case Key::Home:
+    case Key::End:
+    case Key::PageUp:
+    case Key::PageDown:
+      return ArrowKey(k);
+    default:
+      break;
+  }
   // A key acts as a tap on the control would: not on one that is hidden, disabled or covered.
   auto usable = [this](Element* e) {
-    return e && e->ActiveInHierarchy() && (e->button || e->toggle) && ControlEnabled(*e) &&
-           HitTest(e->WorldTransform().Apply({0, 0})) == e;
+    return e && (e->button || e->toggle) && IsUsableControl(*this, *e);
   };
   if (k != Key::Return && k != Key::Space) {
     if (auto it = keyButtons.find(k); it != keyButtons.end())
@@ -360,9 +413,133 @@ void Engine::ActivateKey(Key k) {
         if (usable(e)) return Press(e);
     return;
   }
-  if (usable(selected_)) return Press(selected_);
+  // Space ticks a focused tick box; Return, as in a form, goes on to the offered button.
+  if (usable(selected_) && (selected_->button || k == Key::Space)) return Press(selected_);
   for (Element* e : defaultButtons)
     if (usable(e)) return Press(e);
+}
+
+// ---- Focus
+
+void Engine::FocusOn(Element& e) {
+  SetSelected(&e);
+  trace_.Focus(e.Name());
+  const std::string state = AccessibleState(e);
+  Announce(state.empty() ? AccessibleLabel(e) : AccessibleLabel(e) + ", " + state, e.Name());
+}
+
+void Engine::MoveFocus(int step) {
+  const std::vector<Element*> controls = UsableControls(*this);
+  if (controls.empty()) return;
+  const int n = static_cast<int>(controls.size());
+  const auto at = std::find(controls.begin(), controls.end(), selected_);
+  const int next = at == controls.end() ? (step > 0 ? 0 : n - 1)
+                                        : (static_cast<int>(at - controls.begin()) + step + n) % n;
+  FocusOn(*controls[static_cast<size_t>(next)]);
+}
+
+namespace {
+
+// The focused control's fellow options: the usable controls of its kind that share its parent
+// (a quiz's answers, a clock's hours), in reading order; empty when it stands alone. The frame's
+// own buttons lie loose at the top of the scene and are no group.
+std::vector<Element*> OptionsOf(const std::vector<Element*>& controls, const Element& focused) {
+  std::vector<Element*> group;
+  if (!focused.Parent() || !focused.Parent()->Parent()) return group;
+  for (Element* e : controls)
+    if (e->Parent() == focused.Parent() && !e->button == !focused.button &&
+        !e->toggle == !focused.toggle && !e->slider == !focused.slider)
+      group.push_back(e);
+  if (group.size() < 2) group.clear();
+  return group;
+}
+
+}  // namespace
+
+// Arrows step a focused slider; among a quiz's options they move to the neighbour in reading
+// order (Home and End to the first and last). With neither focused, they bring the focus to the
+// screen's first slider, or to its first options (Left, Up and End to the last of them).
+void Engine::ArrowKey(Key k) {
+  if (selected_ && selected_->slider && IsUsableControl(*this, *selected_))
+    return StepSlider(*selected_, k);
+  const std::vector<Element*> controls = UsableControls(*this);
+  const bool focusUsable =
+      selected_ && std::find(controls.begin(), controls.end(), selected_) != controls.end();
+  const std::vector<Element*> options =
+      focusUsable ? OptionsOf(controls, *selected_) : std::vector<Element*>{};
+  const bool backwards = k == Key::Left || k == Key::Up || k == Key::End;
+  if (options.empty()) {
+    for (Element* e : controls) {
+      if (e->slider) return FocusOn(*e);
+      const std::vector<Element*> group = OptionsOf(controls, *e);
+      if (!group.empty()) return FocusOn(*(backwards ? group.back() : group.front()));
+    }
+    return;
+  }
+  const int n = static_cast<int>(options.size());
+  const int at =
+      static_cast<int>(std::find(options.begin(), options.end(), selected_) - options.begin());
+  int next = at;
+  if (k == Key::Home) next = 0;
+  if (k == Key::End) next = n - 1;
+  if (k == Key::Right || k == Key::Down) next = (at + 1) % n;
+  if (k == Key::Left || k == Key::Up) next = (at + n - 1) % n;
+  FocusOn(*options[static_cast<size_t>(next)]);
+}
+
+// Small steps of a hundredth of the range (Page Up and Page Down: a tenth), whole ones on a
+// whole-number slider; Right and Up raise it.
+void Engine::StepSlider(Element& e, Key k) {
+  Slider& s = *e.slider;
+  const float span = s.max - s.min;
+  const bool big = k == Key::PageUp || k == Key::PageDown;
+  float step = span / (big ? 10.0f : 100.0f);
+  if (s.wholeNumbers) step = std::max(1.0f, std::round(step));
+  float value = s.Value();
+  if (k == Key::Right || k == Key::Up || k == Key::PageUp) value += step;
+  if (k == Key::Left || k == Key::Down || k == Key::PageDown) value -= step;
+  if (k == Key::Home) value = s.min;
+  if (k == Key::End) value = s.max;
+  if (value == s.Value()) return;
+  s.SetValue(value);
+  Announce(AccessibleState(e), e.Name());
+}
+
+// While the keyboard is in use, a control that is hidden or disabled gives up the focus, so that
+// it is not pressed when it comes back later and Tab starts again from the top of the screen.
+// (Taps keep the selection as it always was: a hidden selected control is simply passed over.)
+void Engine::DropUnusableFocus() {
+  if (!focusVisible_ || !selected_) return;
+  if (selected_->ActiveInHierarchy() && ControlEnabled(*selected_)) return;
+  selected_ = nullptr;
+  trace_.Focus({});
+}
+
+bool Engine::RingTargetUsable() const { return IsUsableControl(*this, *selected_); }
+
+namespace {
+constexpr Color kRingOuter{0.04f, 0.06f, 0.16f, 1};  // dark navy: clear on light backgrounds
+constexpr Color kRingInner{1.0f, 0.84f, 0.1f, 1};    // bright gold: clear on dark ones
+constexpr float kRingGapPx = 2;                      // between the control and the ring
+constexpr float kMinRingLinePx = 3;                  // each line, in window pixels
+}  // namespace
+
+void Engine::BuildDrawList(DrawList& out) const {
+  ss::BuildDrawList(*root_, out);
+  if (!FocusRingShown()) return;
+  // Each line is at least 3 window pixels wide and a little wider in a big window; two lines of
+  // different brightness keep the ring at least 3:1 against whatever lies behind it.
+  const float line = std::max(kMinRingLinePx, std::round(static_cast<float>(screenHeight) / 270));
+  const WindowRect r = WindowRectOf(*this, *selected_);
+  auto band = [&](float from, float width, Color c) {
+    const Vec2 lo = WindowToDesign(r.left - from - width, r.bottom + from + width);
+    const Vec2 hi = WindowToDesign(r.right + from + width, r.top - from - width);
+    const Vec2 innerLo = WindowToDesign(r.left - from, r.bottom + from);
+    const Vec2 innerHi = WindowToDesign(r.right + from, r.top - from);
+    AppendFrame(out, lo, hi, innerLo, innerHi, c);
+  };
+  band(kRingGapPx + line, line, kRingOuter);
+  band(kRingGapPx, line, kRingInner);
 }
 
 void Engine::RunBinding(const SceneBinding& b, const OpArg* value) {

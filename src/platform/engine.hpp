@@ -34,8 +34,34 @@ namespace ss {
 // The host of an https address, or empty when the address is not https.
 std::string_view HttpsHost(std::string_view url);
 
-enum class Key : uint8_t { Return, Space, Escape, M, F11, Other };
+// Keys the story listens to. Shift+Tab and Alt+Left are keys of their own: nothing else is
+// pressed with a modifier.
+enum class Key : uint8_t {
+  Return,
+  Space,
+  Escape,
+  M,
+  F11,
+  Tab,
+  ShiftTab,
+  Left,
+  Right,
+  Up,
+  Down,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  Backspace,
+  AltLeft,
+  Other
+};
+// Script and scene names: Return, space, Escape, m, F11, Tab, shift+Tab, Left, Right, Up, Down,
+// Home, End, Page_Up, Page_Down, BackSpace, alt+Left.
 Key KeyFromName(std::string_view name, bool& known);
+// Whether a scene may bind the key to its buttons; the engine keeps Return, Space and the keys
+// that move the focus or step a slider for itself.
+bool KeyBindable(Key k);
 
 struct Sprite {
   std::string path;  // absolute, checked at load to lie inside the scene's folder
@@ -112,8 +138,12 @@ class Engine : private RoutineObserver {
   Element* HitTest(Vec2 design) const;
   // The element's on-screen rectangle centre in window pixels.
   Vec2 WindowCentreOf(const Element& e) const;
+  // The selected control is the one that has the focus: Return and Space press it, Tab moves it,
+  // a tap moves it to what was tapped. Its ring shows once the keyboard has been used, until the
+  // next tap.
   Element* Selected() const { return selected_; }
   void SetSelected(Element* e);
+  bool FocusRingShown() const { return focusVisible_ && selected_ && RingTargetUsable(); }
 
   // ---- [SECTION] Application
   int screenWidth = 1920, screenHeight = 1080;
@@ -154,7 +184,8 @@ class Engine : private RoutineObserver {
   AudioBackend& Audio() { return *audio_; }
   void SetAudio(AudioBackend* a) { audio_ = a ? a : &nullAudio_; }
 
-  void BuildDrawList(DrawList& out) const { ss::BuildDrawList(*root_, out); }
+  // The scene in draw order, then the focus ring when it shows.
+  void BuildDrawList(DrawList& out) const;
 
   // Called by elements and behaviours.
   void OnBecameActive(Element& e);
@@ -181,6 +212,14 @@ class Engine : private RoutineObserver {
   void Press(Element* hit);
   void DragSlider(Element& e, Vec2 design);
   void ActivateKey(Key k);
+  // Focus: Tab and Shift+Tab move it through the usable controls in reading order, arrows move
+  // it among a quiz's options or step a focused slider.
+  void MoveFocus(int step);
+  void FocusOn(Element& e);
+  void ArrowKey(Key k);
+  void StepSlider(Element& e, Key k);
+  void DropUnusableFocus();
+  bool RingTargetUsable() const;
   void FirstActivations();
   void UpdateBehaviours();
   void AdvanceAnimators(float dt);
@@ -216,6 +255,7 @@ class Engine : private RoutineObserver {
   double lastPressTime_ = -1e9;
   bool dragging_ = false;
   Element* selected_ = nullptr;
+  bool focusVisible_ = false;  // the keyboard was used since the last tap
   bool quit_ = false, reload_ = false;
   bool clearing_ = false;
 };

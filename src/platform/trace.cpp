@@ -183,6 +183,16 @@ void Trace::Reload() {
   Begin("reload");
   End("reload", {}, {}, -1);
 }
+void Trace::Focus(std::string_view el) {
+  if (!sink_) return;
+  Begin("focus");
+  if (el.empty())
+    line_ += ",\"el\":null";
+  else
+    Str("el", el);
+  End("focus", {}, el, -1);
+}
+
 void Trace::Select(std::string_view el) {
   if (!sink_) return;
   Begin("select");

@@ -42,6 +42,7 @@ class Trace {
   void Quit();
   void Reload();
   void Select(std::string_view el);
+  void Focus(std::string_view el);  // el empty: the focus was lost
   void Announce(std::string_view el, std::string_view text);  // el empty: said by code
 
  private:

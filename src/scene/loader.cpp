@@ -1315,7 +1315,7 @@ class Loader {
         for (auto kt = v.begin(); kt != v.end(); ++kt) {
           bool known = false;
           const Key key = KeyFromName(kt.key(), known);
-          if (!known || key == Key::Other || key == Key::Return || key == Key::Space) {
+          if (!known || !KeyBindable(key)) {
             Problem(LoadError::BadValue, file, "settings",
                     "keys: '" + kt.key() + "' is not a key that can be bound");
             continue;

@@ -107,7 +107,7 @@ TEST(Accessible, ALabelComesFromTheSceneThenFromTheCaptionsOnTheControlThenFromI
   slider.slider->max = 2000;
   slider.slider->wholeNumbers = true;
   slider.slider->SetValueWithoutNotify(120);
-  s.Text("Amount_Value", "120", {500, 0}, &slider);
+  Element& shown = s.Text("Amount_Value", "120 a week", {500, 0}, &slider);
   Element& tick = s.Control("Tick", {-600, -400});
   tick.button.reset();
   tick.toggle = std::make_unique<Toggle>(tick);
@@ -116,7 +116,9 @@ TEST(Accessible, ALabelComesFromTheSceneThenFromTheCaptionsOnTheControlThenFromI
 
   EXPECT_EQ(AccessibleLabel(arrow), "Next");
   EXPECT_EQ(AccessibleLabel(option), "A, An infection of the blood");
-  EXPECT_EQ(AccessibleLabel(slider), "Slider");  // its caption is its value
+  EXPECT_EQ(AccessibleLabel(slider), "Slider");      // its caption is its value
+  EXPECT_EQ(AccessibleState(slider), "120 a week");  // as it shows it
+  shown.SetActive(false);
   EXPECT_EQ(AccessibleState(slider), "120");
   EXPECT_EQ(AccessibleLabel(tick), "Tick box");
   EXPECT_EQ(AccessibleState(tick), "not ticked");

@@ -37,8 +37,16 @@ const auto gProgramStart = std::chrono::steady_clock::now();
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Input
 
-bool KeyFor(SDL_Keycode sym, Key& out) {
-  switch (sym) {
+// Shift+Tab and Alt+Left are keys of their own; any other modifier leaves a key to the desktop.
+bool KeyFor(const SDL_Keysym& key, Key& out) {
+  const bool shift = key.mod & KMOD_SHIFT, alt = key.mod & KMOD_ALT;
+  if (key.mod & (KMOD_CTRL | KMOD_GUI)) return false;
+  if (alt) {
+    if (key.sym != SDLK_LEFT || shift) return false;
+    out = Key::AltLeft;
+    return true;
+  }
+  switch (key.sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       out = Key::Return;
@@ -52,9 +60,45 @@ bool KeyFor(SDL_Keycode sym, Key& out) {
     case SDLK_m:
       out = Key::M;
       return true;
+    case SDLK_TAB:
+      out = shift ? Key::ShiftTab : Key::Tab;
+      return true;
+    case SDLK_LEFT:
+      out = Key::Left;
+      return true;
+    case SDLK_RIGHT:
+      out = Key::Right;
+      return true;
+    case SDLK_UP:
+      out = Key::Up;
+      return true;
+    case SDLK_DOWN:
+      out = Key::Down;
+      return true;
+    case SDLK_HOME:
+      out = Key::Home;
+      return true;
+    case SDLK_END:
+      out = Key::End;
+      return true;
+    case SDLK_PAGEUP:
+      out = Key::PageUp;
+      return true;
+    case SDLK_PAGEDOWN:
+      out = Key::PageDown;
+      return true;
+    case SDLK_BACKSPACE:
+      out = Key::Backspace;
+      return true;
     default:
       return false;
   }
+}
+
+// Held down, only the keys that step a slider or move among options repeat.
+bool Repeats(Key k) {
+  return k == Key::Left || k == Key::Right || k == Key::Up || k == Key::Down || k == Key::PageUp ||
+         k == Key::PageDown;
 }
 
 void SetFullscreen(SDL_Window* window, Engine& engine, bool on) {
@@ -373,12 +417,12 @@ int RunWindow(const WindowSettings& settings, Session& session) {
             minimised = false;
           break;
         case SDL_KEYDOWN: {
-          if (ev.key.repeat) break;
           Key k;
-          if (ev.key.keysym.sym == SDLK_F11)
-            SetFullscreen(video.window, engine, !engine.fullscreen);
-          else if (KeyFor(ev.key.keysym.sym, k))
+          if (ev.key.keysym.sym == SDLK_F11) {
+            if (!ev.key.repeat) SetFullscreen(video.window, engine, !engine.fullscreen);
+          } else if (KeyFor(ev.key.keysym, k) && (!ev.key.repeat || Repeats(k))) {
             engine.KeyPress(k);
+          }
           break;
         }
         default: {

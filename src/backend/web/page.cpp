@@ -19,6 +19,7 @@
 #include "backend/common/page_canvas.hpp"
 #include "controls_mirror.hpp"
 #include "page_state.hpp"
+#include "platform/accessible.hpp"
 #include "scene/loader.hpp"
 #include "web_audio.hpp"
 #include "webgl_target.hpp"
@@ -278,6 +279,14 @@ EMSCRIPTEN_KEEPALIVE int ss_key(const char* domKey) {
   ss::Key key;
   if (!domKey || !ss::web::KeyFromDom(domKey, key)) return 0;
   if (!gPage || !gPage->state.Loaded() || gPage->ended) return 1;
+  // Tab past the story's last control goes on to the page's own, so the keyboard is never
+  // trapped in the canvas; coming back, Tab starts again from the story's first control.
+  if ((key == ss::Key::Tab || key == ss::Key::ShiftTab) &&
+      ss::TabWouldWrap(gPage->engine, key == ss::Key::Tab)) {
+    gPage->engine.SetSelected(nullptr);
+    gPage->redraw = true;
+    return 0;
+  }
   gPage->UpdateSound();
   if (gPage->state.StoryRuns()) gPage->engine.KeyPress(key);
   return 1;

@@ -12,19 +12,40 @@ bool NeedsTurnCard(double cssWidth, double cssHeight) {
   return scale < kReadableScale * 0.95;
 }
 
+// The page names Shift+Tab and Alt+Left "shift+Tab" and "alt+ArrowLeft"; other keys come with
+// no modifier.
 bool KeyFromDom(std::string_view key, Key& out) {
-  if (key == "Enter") {
-    out = Key::Return;
-  } else if (key == " " || key == "Spacebar") {
-    out = Key::Space;
-  } else if (key == "Escape" || key == "Esc") {
-    out = Key::Escape;
-  } else if (key == "m" || key == "M") {
-    out = Key::M;
-  } else {
-    return false;
-  }
-  return true;
+  struct DomKey {
+    std::string_view dom;
+    Key key;
+  };
+  static constexpr DomKey kKeys[] = {
+      {"Enter", Key::Return},
+      {" ", Key::Space},
+      {"Spacebar", Key::Space},
+      {"Escape", Key::Escape},
+      {"Esc", Key::Escape},
+      {"m", Key::M},
+      {"M", Key::M},
+      {"Tab", Key::Tab},
+      {"shift+Tab", Key::ShiftTab},
+      {"ArrowLeft", Key::Left},
+      {"ArrowRight", Key::Right},
+      {"ArrowUp", Key::Up},
+      {"ArrowDown", Key::Down},
+      {"Home", Key::Home},
+      {"End", Key::End},
+      {"PageUp", Key::PageUp},
+      {"PageDown", Key::PageDown},
+      {"Backspace", Key::Backspace},
+      {"alt+ArrowLeft", Key::AltLeft},
+  };
+  for (const DomKey& k : kKeys)
+    if (k.dom == key) {
+      out = k.key;
+      return true;
+    }
+  return false;
 }
 
 bool OnePointer::Down(int id) {

@@ -16,7 +16,8 @@ constexpr double kReadableScale = 390.0 / 1080.0;
 // turning the phone sideways would help. `cssWidth`, `cssHeight`: the window in CSS pixels.
 bool NeedsTurnCard(double cssWidth, double cssHeight);
 
-// The key a DOM KeyboardEvent.key names, if the story takes it (Enter, space, Escape, M).
+// The key a DOM KeyboardEvent.key names (with "shift+" or "alt+" before it for Shift+Tab and
+// Alt+Left), if the story takes it.
 bool KeyFromDom(std::string_view domKey, Key& out);
 
 // The story steps only while the page is loaded, visible and not covered by the turn card; its

@@ -457,6 +457,14 @@ test('screen reader: captions and banners in the live region, the controls as la
     console.log(`# screen reader: quiz 15's buttons ${JSON.stringify(options)}`);
     for (const words of [/infection of the blood/, /catch from other people/, /reacting badly to an infection/])
       assert.ok(options.some((name) => words.test(name)), `an option button ${words} among ${options}`);
+    // The story's own focus, moved by a key, is said in the live region: the first option's
+    // name with its letter (its words alone were said when they came in).
+    await page.evaluate(() => document.activeElement && document.activeElement.blur());
+    await page.keyboard.press('ArrowDown');
+    await page.waitForFunction(() => {
+      const last = document.getElementById('announcer').lastElementChild;
+      return last && /infection of the blood/.test(last.textContent) && /\bA\b/.test(last.textContent);
+    }, null, {timeout: 5000});
     await pressMirror(page, 'Screen15_Option2');
     await pressMirror(page, 'SubmitBtn', 10000);
     await announced(page, 'Well done!', 10000);

@@ -26,14 +26,29 @@ TEST(TurnCard, ShowsOnlyForAPortraitWindowTooNarrowToRead) {
   for (const Case& c : cases) EXPECT_EQ(NeedsTurnCard(c.w, c.h), c.card) << c.what;
 }
 
-TEST(Keys, TheStoryTakesEnterSpaceEscapeAndM) {
+TEST(Keys, TheStoryTakesItsKeysAndLeavesTheRestToTheBrowser) {
   struct Case {
     const char* dom;
     bool taken;
     Key key;
-  } cases[] = {{"Enter", true, Key::Return}, {" ", true, Key::Space}, {"Escape", true, Key::Escape},
-               {"m", true, Key::M},          {"M", true, Key::M},     {"F11", false, Key::Other},
-               {"a", false, Key::Other},     {"", false, Key::Other}};
+  } cases[] = {{"Enter", true, Key::Return},
+               {" ", true, Key::Space},
+               {"Escape", true, Key::Escape},
+               {"m", true, Key::M},
+               {"M", true, Key::M},
+               {"Tab", true, Key::Tab},
+               {"shift+Tab", true, Key::ShiftTab},
+               {"ArrowLeft", true, Key::Left},
+               {"ArrowDown", true, Key::Down},
+               {"Home", true, Key::Home},
+               {"PageDown", true, Key::PageDown},
+               {"Backspace", true, Key::Backspace},
+               {"alt+ArrowLeft", true, Key::AltLeft},
+               {"alt+ArrowRight", false, Key::Other},  // the browser's Forward
+               {"shift+Enter", false, Key::Other},
+               {"F11", false, Key::Other},
+               {"a", false, Key::Other},
+               {"", false, Key::Other}};
   for (const Case& c : cases) {
     Key k = Key::Other;
     EXPECT_EQ(KeyFromDom(c.dom, k), c.taken) << c.dom;

@@ -144,17 +144,22 @@
   canvas.addEventListener('pointercancel', (e) => sendPointer(3, e));
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
-  // ---- keys: Enter, space, Escape and M go to the story; F11 switches full screen
+  // ---- keys: the story's own go to it (Shift+Tab and Alt+Left by those names); F11 switches
+  // full screen. Only the keys that step a slider or move among options repeat when held.
+  const repeating = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'PageUp', 'PageDown']);
   window.addEventListener('keydown', (e) => {
     if (e.key === 'F11') {
       e.preventDefault();
       toggleFullscreen();
       return;
     }
-    if (e.repeat || e.altKey || e.ctrlKey || e.metaKey || !running) return;
+    if ((e.repeat && !repeating.has(e.key)) || e.ctrlKey || e.metaKey || !running) return;
     const t = e.target;
     if (t && (t.tagName === 'BUTTON' || t.tagName === 'A' || t.tagName === 'INPUT')) return;
-    if (window.Module.ccall('ss_key', 'number', ['string'], [e.key])) e.preventDefault();
+    let name = e.key;
+    if (e.altKey) name = 'alt+' + name;
+    else if (e.shiftKey && e.key === 'Tab') name = 'shift+Tab';
+    if (window.Module.ccall('ss_key', 'number', ['string'], [name])) e.preventDefault();
   });
 
   // ---- size, orientation, visibility
@@ -216,6 +221,9 @@
       if (el) el.remove();
       el = document.createElement(wanted.toLowerCase());
       el.dataset.name = c.name;
+      // Out of the Tab order: Tab moves the story's own focus, which is drawn and announced;
+      // a screen reader reaches these by its own navigation.
+      el.tabIndex = -1;
       if (c.kind === 'slider') {
         el.type = 'range';
         el.addEventListener('input', () => callStory('ss_slide', ['string', 'number'], [c.name, +el.value]));
@@ -244,8 +252,8 @@
   const kMirrorOwnKeys = new Set(['Enter', ' ', 'Tab', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown',
                                   'Home', 'End', 'PageUp', 'PageDown']);
   controls.addEventListener('keydown', (e) => {
-    if (kMirrorOwnKeys.has(e.key) || e.repeat || e.altKey || e.ctrlKey || e.metaKey) return;
-    if (callStory('ss_key', ['string'], [e.key])) e.preventDefault();
+    if ((kMirrorOwnKeys.has(e.key) && !e.altKey) || e.repeat || e.ctrlKey || e.metaKey) return;
+    if (callStory('ss_key', ['string'], [(e.altKey ? 'alt+' : '') + e.key])) e.preventDefault();
   });
   storyPage.controls = function (list) {
     const names = new Set(list.map((c) => c.name));
