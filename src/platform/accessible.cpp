@@ -39,37 +39,37 @@ bool Faded(const Element& e) {
 
 // Orders items with rectangles as a reader meets them. Sorted by their tops, an item joins the
 // current row while its centre lies above the bottom of the row's first item; rows then read
-// from the left.
+// from the left. Ties keep the order the items were found in (their `order`), so the result
+// never depends on the sort; std::sort, unlike a stable sort, needs no buffer from the heap.
 template <class Item>
 void SortReadingOrder(std::vector<Item>& items) {
-  std::stable_sort(items.begin(), items.end(),
-                   [](const Item& a, const Item& b) { return a.rect.top < b.rect.top; });
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    return a.rect.top != b.rect.top ? a.rect.top < b.rect.top : a.order < b.order;
+  });
   for (size_t rowStart = 0; rowStart < items.size();) {
     const float rowBottom = items[rowStart].rect.bottom;
     size_t rowEnd = rowStart + 1;
     while (rowEnd < items.size() && items[rowEnd].rect.CentreY() < rowBottom) ++rowEnd;
-    std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(rowStart),
-                     items.begin() + static_cast<std::ptrdiff_t>(rowEnd),
-                     [](const Item& a, const Item& b) { return a.rect.left < b.rect.left; });
+    std::sort(items.begin() + static_cast<std::ptrdiff_t>(rowStart),
+              items.begin() + static_cast<std::ptrdiff_t>(rowEnd),
+              [](const Item& a, const Item& b) {
+                return a.rect.left != b.rect.left ? a.rect.left < b.rect.left : a.order < b.order;
+              });
     rowStart = rowEnd;
   }
 }
 
-struct Placed {
-  Element* element;
-  WindowRect rect;
-};
-
-void CollectControls(const Engine& engine, const Element& e, std::vector<Placed>& out) {
+void CollectControls(const Engine& engine, const Element& e, std::vector<PlacedControl>& out) {
   if (!e.ActiveInHierarchy()) return;
   if (IsControl(e) && IsUsableControl(engine, e))
-    out.push_back({const_cast<Element*>(&e), WindowRectOf(engine, e)});
+    out.push_back({const_cast<Element*>(&e), WindowRectOf(engine, e), out.size()});
   for (const Element* c : e.Children()) CollectControls(engine, *c, out);
 }
 
 struct PlacedText {
   const std::string* text;
   WindowRect rect;
+  size_t order;
 };
 
 bool Inside(const WindowRect& r, float x, float y) {
@@ -93,7 +93,8 @@ struct CaptionFinder {
     inOther = inOther || (!inControl && IsControl(e));
     if (e.caption && !e.caption->text.empty() && !Faded(e) && !inOther && passed) {
       const WindowRect r = BoxToWindow(engine, m, e.size);
-      if (inControl || Inside(area, r.CentreX(), r.CentreY())) out.push_back({&e.caption->text, r});
+      if (inControl || Inside(area, r.CentreX(), r.CentreY()))
+        out.push_back({&e.caption->text, r, out.size()});
     }
     for (const Element* c : e.Children()) Walk(*c, m, inControl, inOther);
   }
@@ -125,13 +126,18 @@ bool IsUsableControl(const Engine& engine, const Element& e) {
   return engine.HitTest(engine.WindowToDesign(r.CentreX(), r.CentreY())) == &e;
 }
 
+void UsableControls(const Engine& engine, std::vector<PlacedControl>& out) {
+  out.clear();
+  CollectControls(engine, engine.Root(), out);
+  SortReadingOrder(out);
+}
+
 std::vector<Element*> UsableControls(const Engine& engine) {
-  std::vector<Placed> placed;
-  CollectControls(engine, engine.Root(), placed);
-  SortReadingOrder(placed);
+  std::vector<PlacedControl> placed;
+  UsableControls(engine, placed);
   std::vector<Element*> out;
   out.reserve(placed.size());
-  for (const Placed& p : placed) out.push_back(p.element);
+  for (const PlacedControl& p : placed) out.push_back(p.element);
   return out;
 }
 

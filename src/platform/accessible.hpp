@@ -1,6 +1,7 @@
 // What a keyboard or a screen reader needs to know about a screen: which controls can be used
 // now, in the order a reader meets them, and what each one is called.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,15 @@ bool IsUsableControl(const Engine& engine, const Element& e);
 // The usable buttons, tick boxes and sliders of the screen in reading order: by rows from the top,
 // each row from the left. Controls whose rectangles share a band of the screen form a row.
 std::vector<Element*> UsableControls(const Engine& engine);
+
+// The same, with their rectangles, into a list the caller keeps: once it has grown, a frame that
+// moves the focus allocates nothing.
+struct PlacedControl {
+  Element* element;
+  WindowRect rect;
+  size_t order;  // tree order, for ties
+};
+void UsableControls(const Engine& engine, std::vector<PlacedControl>& out);
 
 // What a screen reader says for a control: the label the scene gives it; else the captions it
 // shows (its own, its children's and those drawn over it), in reading order; else its kind

@@ -68,11 +68,14 @@ constexpr size_t kMinRoutineFrames = 32;     // ... and at least this many of ea
 }  // namespace
 
 void Engine::ReserveFrameBuffers() {
-  size_t behaviours = 0, animators = 0;
+  size_t behaviours = 0, animators = 0, controls = 0;
   for (const auto& e : elements_) {
     behaviours += e->behaviours.size();
     animators += e->animator ? 1 : 0;
+    controls += e->button || e->toggle || e->slider ? 1 : 0;
   }
+  usableScratch_.reserve(controls);
+  optionScratch_.reserve(controls);
   behaviours_.reserve(behaviours);
   pendingFirst_.reserve(behaviours);
   firstScratch_.reserve(behaviours);
@@ -367,7 +370,7 @@ void Engine::DragSlider(Element& e, Vec2 design) {
   e.slider->SetNormalized(local.x / e.size.x + 0.5f);
 }
 
-void Engine::Press(Element* e) {
+void Engine::Press(Element* e, bool select) {
   // A second press of the same control within kDoubleTapWindow of the first is the same tap,
   // as the phones' own double-tap suppression has it: an impatient double tap never runs a
   // handler twice or skips past what the first one opened.
@@ -375,13 +378,11 @@ void Engine::Press(Element* e) {
   lastPress_ = e;
   lastPressTime_ = unscaledTime_;
   trace_.Click(e->Name());
-  if (e->button) {
-    SetSelected(e);
+  if (select && (e->button || e->toggle)) SetSelected(e);
+  if (e->button)
     e->button->Click();
-  } else if (e->toggle) {
-    SetSelected(e);
+  else if (e->toggle)
     e->toggle->SetIsOn(!e->toggle->IsOn());
-  }
 }
 
 void Engine::ActivateKey(Key k) {
@@ -410,13 +411,13 @@ void Engine::ActivateKey(Key k) {
   if (k != Key::Return && k != Key::Space) {
     if (auto it = keyButtons.find(k); it != keyButtons.end())
       for (Element* e : it->second)
-        if (usable(e)) return Press(e);
+        if (usable(e)) return Press(e, false);
     return;
   }
   // Space ticks a focused tick box; Return, as in a form, goes on to the offered button.
   if (usable(selected_) && (selected_->button || k == Key::Space)) return Press(selected_);
   for (Element* e : defaultButtons)
-    if (usable(e)) return Press(e);
+    if (usable(e)) return Press(e, false);
 }
 
 // ---- Focus
@@ -424,37 +425,38 @@ void Engine::ActivateKey(Key k) {
 void Engine::FocusOn(Element& e) {
   SetSelected(&e);
   trace_.Focus(e.Name());
+  if (!Announcing()) return;  // the words are put together only for a listener
   const std::string state = AccessibleState(e);
   Announce(state.empty() ? AccessibleLabel(e) : AccessibleLabel(e) + ", " + state, e.Name());
 }
 
 void Engine::MoveFocus(int step) {
-  const std::vector<Element*> controls = UsableControls(*this);
+  UsableControls(*this, usableScratch_);
+  const auto& controls = usableScratch_;
   if (controls.empty()) return;
   const int n = static_cast<int>(controls.size());
-  const auto at = std::find(controls.begin(), controls.end(), selected_);
-  const int next = at == controls.end() ? (step > 0 ? 0 : n - 1)
-                                        : (static_cast<int>(at - controls.begin()) + step + n) % n;
-  FocusOn(*controls[static_cast<size_t>(next)]);
+  int next = step > 0 ? 0 : n - 1;
+  for (int i = 0; i < n; ++i)
+    if (controls[static_cast<size_t>(i)].element == selected_) next = (i + step + n) % n;
+  FocusOn(*controls[static_cast<size_t>(next)].element);
 }
-
-namespace {
 
 // The focused control's fellow options: the usable controls of its kind that share its parent
-// (a quiz's answers, a clock's hours), in reading order; empty when it stands alone. The frame's
-// own buttons lie loose at the top of the scene and are no group.
-std::vector<Element*> OptionsOf(const std::vector<Element*>& controls, const Element& focused) {
-  std::vector<Element*> group;
-  if (!focused.Parent() || !focused.Parent()->Parent()) return group;
-  for (Element* e : controls)
-    if (e->Parent() == focused.Parent() && !e->button == !focused.button &&
-        !e->toggle == !focused.toggle && !e->slider == !focused.slider)
-      group.push_back(e);
-  if (group.size() < 2) group.clear();
-  return group;
+// (a quiz's answers, a clock's hours), in reading order, from the usable controls just listed;
+// empty when it stands alone. The frame's own buttons lie loose at the top of the scene and are
+// no group.
+const std::vector<Element*>& Engine::OptionsOf(const Element& focused) {
+  optionScratch_.clear();
+  if (!focused.Parent() || !focused.Parent()->Parent()) return optionScratch_;
+  for (const PlacedControl& p : usableScratch_) {
+    const Element& e = *p.element;
+    if (e.Parent() == focused.Parent() && !e.button == !focused.button &&
+        !e.toggle == !focused.toggle && !e.slider == !focused.slider)
+      optionScratch_.push_back(p.element);
+  }
+  if (optionScratch_.size() < 2) optionScratch_.clear();
+  return optionScratch_;
 }
-
-}  // namespace
 
 // Arrows step a focused slider; among a quiz's options they move to the neighbour in reading
 // order (Home and End to the first and last). With neither focused, they bring the focus to the
@@ -462,20 +464,19 @@ std::vector<Element*> OptionsOf(const std::vector<Element*>& controls, const Ele
 void Engine::ArrowKey(Key k) {
   if (selected_ && selected_->slider && IsUsableControl(*this, *selected_))
     return StepSlider(*selected_, k);
-  const std::vector<Element*> controls = UsableControls(*this);
-  const bool focusUsable =
-      selected_ && std::find(controls.begin(), controls.end(), selected_) != controls.end();
-  const std::vector<Element*> options =
-      focusUsable ? OptionsOf(controls, *selected_) : std::vector<Element*>{};
+  UsableControls(*this, usableScratch_);
+  bool focusUsable = false;
+  for (const PlacedControl& p : usableScratch_) focusUsable |= p.element == selected_;
   const bool backwards = k == Key::Left || k == Key::Up || k == Key::End;
-  if (options.empty()) {
-    for (Element* e : controls) {
-      if (e->slider) return FocusOn(*e);
-      const std::vector<Element*> group = OptionsOf(controls, *e);
+  if (!focusUsable || OptionsOf(*selected_).empty()) {
+    for (const PlacedControl& p : usableScratch_) {
+      if (p.element->slider) return FocusOn(*p.element);
+      const std::vector<Element*>& group = OptionsOf(*p.element);
       if (!group.empty()) return FocusOn(*(backwards ? group.back() : group.front()));
     }
     return;
   }
+  const std::vector<Element*>& options = optionScratch_;  // the focused control's, just found
   const int n = static_cast<int>(options.size());
   const int at =
       static_cast<int>(std::find(options.begin(), options.end(), selected_) - options.begin());
@@ -502,16 +503,25 @@ void Engine::StepSlider(Element& e, Key k) {
   if (k == Key::End) value = s.max;
   if (value == s.Value()) return;
   s.SetValue(value);
-  Announce(AccessibleState(e), e.Name());
+  if (Announcing()) Announce(AccessibleState(e), e.Name());
 }
 
 // While the keyboard is in use, a control that is hidden or disabled gives up the focus, so that
-// it is not pressed when it comes back later and Tab starts again from the top of the screen.
-// (Taps keep the selection as it always was: a hidden selected control is simply passed over.)
+// it is not pressed when it comes back later. The focus goes to a control now shown in its place
+// (Play for Pause), else nowhere, and Tab starts again from the top of the screen. (Taps keep the
+// selection as it always was: a hidden selected control is simply passed over.)
 void Engine::DropUnusableFocus() {
   if (!focusVisible_ || !selected_) return;
   if (selected_->ActiveInHierarchy() && ControlEnabled(*selected_)) return;
+  const WindowRect was = WindowRectOf(*this, *selected_);
   selected_ = nullptr;
+  UsableControls(*this, usableScratch_);
+  for (const PlacedControl& p : usableScratch_) {
+    const WindowRect& r = p.rect;
+    if (was.CentreX() >= r.left && was.CentreX() <= r.right && was.CentreY() >= r.top &&
+        was.CentreY() <= r.bottom)
+      return FocusOn(*p.element);
+  }
   trace_.Focus({});
 }
 
@@ -529,7 +539,7 @@ void Engine::BuildDrawList(DrawList& out) const {
   if (!FocusRingShown()) return;
   // Each line is at least 3 window pixels wide and a little wider in a big window; two lines of
   // different brightness keep the ring at least 3:1 against whatever lies behind it.
-  const float line = std::max(kMinRingLinePx, std::round(static_cast<float>(screenHeight) / 270));
+  const float line = std::max(kMinRingLinePx, std::round(static_cast<float>(screenHeight) / 216));
   const WindowRect r = WindowRectOf(*this, *selected_);
   auto band = [&](float from, float width, Color c) {
     const Vec2 lo = WindowToDesign(r.left - from - width, r.bottom + from + width);

@@ -31,6 +31,8 @@
 
 namespace ss {
 
+struct PlacedControl;  // accessible.hpp
+
 // The host of an https address, or empty when the address is not https.
 std::string_view HttpsHost(std::string_view url);
 
@@ -209,7 +211,9 @@ class Engine : private RoutineObserver {
     Key key;
   };
   void Deliver(const InputEvent& ev);
-  void Press(Element* hit);
+  // A tap moves the selection to what it pressed; a key that presses a control by its binding or
+  // as the offered default leaves the focus where it is, as a form's Enter does.
+  void Press(Element* hit, bool select = true);
   void DragSlider(Element& e, Vec2 design);
   void ActivateKey(Key k);
   // Focus: Tab and Shift+Tab move it through the usable controls in reading order, arrows move
@@ -217,6 +221,7 @@ class Engine : private RoutineObserver {
   void MoveFocus(int step);
   void FocusOn(Element& e);
   void ArrowKey(Key k);
+  const std::vector<Element*>& OptionsOf(const Element& focused);
   void StepSlider(Element& e, Key k);
   void DropUnusableFocus();
   bool RingTargetUsable() const;
@@ -256,6 +261,10 @@ class Engine : private RoutineObserver {
   bool dragging_ = false;
   Element* selected_ = nullptr;
   bool focusVisible_ = false;  // the keyboard was used since the last tap
+  // The usable controls and a quiz's options while a key moves the focus, kept between frames
+  // and sized at load, so that moving the focus allocates nothing.
+  std::vector<PlacedControl> usableScratch_;
+  std::vector<Element*> optionScratch_;
   bool quit_ = false, reload_ = false;
   bool clearing_ = false;
 };

@@ -1,7 +1,8 @@
 // No frame after the first allocates: the default story played headless with the trace off,
 // from the title through every screen built so far and every quiz path, with the Back and
-// Replay handlers, pause and resume, the sound switch and taps while screens change, counting
-// the heap allocations of every frame (this test program replaces the global operator new).
+// Replay handlers, pause and resume, the sound switch, the keyboard's focus and taps while screens
+// change, counting the heap allocations of every frame (this test program replaces the global
+// operator new).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -143,6 +144,11 @@ void PlayToQuiz15(CountedRun& r, bool tour) {
     r.Tap("PlayButton");
     r.Key(Key::Escape);
     r.Key(Key::Escape);
+    // The focus: to Pause, pressed, moved to Play in its place, pressed again, and round.
+    r.Key(Key::Tab);
+    r.Key(Key::Return);
+    r.Key(Key::Return);
+    r.Key(Key::ShiftTab);
   }
   r.Seconds(4.5);
   if (tour) {
@@ -228,6 +234,8 @@ void Answer(CountedRun& r, const Quiz& quiz, Path path, bool tour) {
   auto submit = [&](int option) {
     if (tour) {
       r.Tap("SubmitBtn");  // nothing chosen yet: disabled
+      for (ss::Key k : {Key::Down, Key::Right, Key::End, Key::Up, Key::Tab, Key::ShiftTab})
+        r.Key(k);  // the focus among the options, nothing pressed
       r.Tap(options + "[1]");
     }
     r.Tap(options + "[" + std::to_string(option) + "]");
