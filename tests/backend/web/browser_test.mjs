@@ -417,6 +417,11 @@ test('screen reader: captions and banners in the live region, the controls as la
     const ax = await accessibility(context, page);
     await page.goto(served.url);
     await firstFrame(page);
+    // A whole screen's lines in one go all stay for the screen reader to read.
+    const burst = [1, 2, 3, 4, 5, 6].map((i) => `Line ${i} of a screen.`);
+    await page.evaluate((lines) => lines.forEach((l) => window.storyPage.announceThroughStory(l)), burst);
+    const heard = (await ax.tree()).said;
+    for (const line of burst) assert.ok(heard.includes(line), `${line} in ${heard}`);
     await pressMirror(page, 'StartBtn');
 
     // Screen 3's lines, each as it slides in, in order.

@@ -9,6 +9,7 @@
   const announcer = $('announcer');
   const fullscreenButton = $('fullscreen');
   let running = false;  // the code has started and the story loaded
+  const kAnnouncementKeptMs = 30000;
 
   function showProblem(title, text) {
     loading.hidden = true;
@@ -45,11 +46,16 @@
       $('turn-card').hidden = !shown;
     },
     // Each announcement a paragraph of its own, so that the same words said twice are said.
+    // Old ones go once a screen reader has had time to read them (the last four always stay):
+    // a whole screen's lines can come in one frame, and one taken away at once is never read.
     announce(text) {
       const p = document.createElement('p');
       p.textContent = text;
+      p.dataset.at = performance.now();
       announcer.appendChild(p);
-      while (announcer.childNodes.length > 4) announcer.removeChild(announcer.firstChild);
+      while (announcer.childNodes.length > 4 &&
+             performance.now() - announcer.firstChild.dataset.at > kAnnouncementKeptMs)
+        announcer.removeChild(announcer.firstChild);
     },
     // The code allows only https addresses of the story's own links; this checks the scheme
     // again and opens them where the story page cannot be reached from.
