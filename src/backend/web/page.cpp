@@ -135,6 +135,7 @@ void Page::Frame() {
     if (!goesOn) {
       ended = true;
       engine.Clear();
+      MirrorControls();  // none are left to press
       page_ended();
       return;
     }
