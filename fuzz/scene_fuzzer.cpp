@@ -16,10 +16,28 @@
 
 namespace {
 
+// Tests running beside the fuzzer's regression run write and remove variants of the story's
+// scene files in the asset folder, so a file listed may be gone by the time it is copied: such
+// a file is skipped, not a finding.
+void CopyAssets(const std::filesystem::path& from, const std::filesystem::path& to) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories(to);
+  for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::end(it);
+       it.increment(ec)) {
+    const fs::path target = to / fs::relative(it->path(), from, ec);
+    if (it->is_directory(ec))
+      fs::create_directories(target, ec);
+    else
+      fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
+    ec.clear();
+  }
+}
+
 const std::filesystem::path& Folder() {
   static const std::filesystem::path folder = [] {
     const auto to = ss::fuzz::Scratch() / "assets";
-    std::filesystem::copy(SS_ASSET_DIR, to, std::filesystem::copy_options::recursive);
+    CopyAssets(SS_ASSET_DIR, to);
     return to;
   }();
   return folder;
