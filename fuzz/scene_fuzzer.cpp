@@ -16,28 +16,23 @@
 
 namespace {
 
-// Tests running beside the fuzzer's regression run write and remove variants of the story's
-// scene files in the asset folder, so a file listed may be gone by the time it is copied: such
-// a file is skipped, not a finding.
-void CopyAssets(const std::filesystem::path& from, const std::filesystem::path& to) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::create_directories(to);
-  for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::end(it);
-       it.increment(ec)) {
-    const fs::path target = to / fs::relative(it->path(), from, ec);
-    if (it->is_directory(ec))
-      fs::create_directories(target, ec);
-    else
-      fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec);
-    ec.clear();
-  }
-}
-
 const std::filesystem::path& Folder() {
   static const std::filesystem::path folder = [] {
-    const auto to = ss::fuzz::Scratch() / "assets";
-    CopyAssets(SS_ASSET_DIR, to);
+    // File by file, letting go of any that vanish meanwhile: tests running beside a replay
+    // write story variants into the asset folder and remove them again.
+    namespace fs = std::filesystem;
+    const fs::path from = SS_ASSET_DIR, to = ss::fuzz::Scratch() / "assets";
+    std::error_code ec;
+    fs::create_directories(to, ec);
+    for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
+      const fs::path target = to / fs::relative(it->path(), from, ec);
+      if (it->is_directory(ec))
+        fs::create_directories(target, ec);
+      else
+        fs::copy_file(it->path(), target, ec);
+      ec.clear();
+    }
     return to;
   }();
   return folder;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "trace.hpp"
-
 namespace ss {
 namespace {
 
@@ -109,10 +107,6 @@ std::string Trimmed(const std::string& s) {
   return out;
 }
 
-// A value as it is said: whole numbers without a point, others to four decimals at most
-// (the browser build's library has no floating-point to_chars).
-std::string Number(float v) { return FormatNumber(v); }
-
 }  // namespace
 
 WindowRect WindowRectOf(const Engine& engine, const Element& e) {
@@ -185,7 +179,7 @@ std::string AccessibleState(const Element& e) {
   if (!e.slider) return {};
   // The value as the slider shows it ("50%"), else as a number.
   const std::string* shown = ShownText(e);
-  return shown ? Trimmed(*shown) : Number(e.slider->Value());
+  return shown ? Trimmed(*shown) : FormatNumber(e.slider->Value());
 }
 
 }  // namespace ss

@@ -34,9 +34,9 @@ EM_JS(void, page_no_webgl, (const char* why), { storyPage.noWebGl(UTF8ToString(w
 EM_JS(void, page_first_frame, (), { storyPage.firstFrame(); });
 EM_JS(void, page_turn_card, (int shown), { storyPage.turnCard(!!shown); });
 EM_JS(void, page_announce, (const char* text), { storyPage.announce(UTF8ToString(text)); });
+EM_JS(void, page_controls, (const char* list), { storyPage.controls(JSON.parse(UTF8ToString(list))); });
 EM_JS(void, page_open_url, (const char* url), { storyPage.openUrl(UTF8ToString(url)); });
 EM_JS(void, page_ended, (), { storyPage.ended(); });
-EM_JS(void, page_controls, (const char* list), { storyPage.controls(JSON.parse(UTF8ToString(list))); });
 // clang-format on
 
 namespace ss::web {
