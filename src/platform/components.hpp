@@ -60,6 +60,10 @@ struct Caption {
   Align align = Align::Center;
   bool bold = false;
   bool tapTarget = false;
+  // For the eye only (a picture's label that repeats the sentence beside it): not read out.
+  bool decorative = false;
+  // Said to the screen reader since it last came into view (see announcements.hpp).
+  bool announced = false;
 };
 
 // Sets a caption's text and traces the change when it is one.

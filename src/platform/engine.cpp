@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "accessible.hpp"
+#include "announcements.hpp"
 
 namespace ss {
 
@@ -174,6 +175,7 @@ void Engine::OnBecameActive(Element& e) {
 void Engine::OnBecameInactive(Element& e) {
   if (clearing_) return;
   if (pressed_ == &e) pressed_ = nullptr, dragging_ = false;
+  if (e.caption) e.caption->announced = false;  // shown again, it is said again
   for (auto& up : e.behaviours) {
     if (!up->created_) continue;
     up->OnHide();
@@ -234,6 +236,8 @@ void Engine::Step(double unscaledDt) {
   tweens_.Advance(dt_);
   AdvanceAnimators(dt_);
   DropUnusableFocus();
+  // Last, so that what is announced is what this frame draws.
+  if (Announcing()) AnnounceCaptionsComingIntoView(*this);
 }
 
 void Engine::FirstActivations() {
@@ -274,6 +278,20 @@ void Engine::PointerUp(float x, float y) {
   input_.push_back({InputEvent::Kind::Up, x, y, Key::Other});
 }
 void Engine::KeyPress(Key k) { input_.push_back({InputEvent::Kind::Key, 0, 0, k}); }
+
+void Engine::DragSliderTo(const Element& e, float value) {
+  if (!e.slider) return;
+  const Slider& sl = *e.slider;
+  const float span = sl.max - sl.min;
+  const float t = span > 0 ? (value - sl.min) / span : 0;
+  const Affine world = e.WorldTransform();
+  const Vec2 start = DesignToWindow(world.Apply({(sl.Normalized() - 0.5f) * e.size.x, 0}));
+  const Vec2 end = DesignToWindow(world.Apply({(Clamp01(t) - 0.5f) * e.size.x, 0}));
+  PointerDown(start.x, start.y);
+  PointerMove((start.x + end.x) / 2, (start.y + end.y) / 2);
+  PointerMove(end.x, end.y);
+  PointerUp(end.x, end.y);
+}
 
 void Engine::SetScreenSize(int w, int h) {
   w = std::max(1, w);
@@ -433,9 +451,9 @@ void Engine::ActivateKey(Key k) {
 void Engine::FocusOn(Element& e) {
   SetSelected(&e);
   trace_.Focus(e.Name());
-  if (!announcer) return;  // the words are put together only for a screen reader
+  if (!Announcing()) return;  // the words are put together only for a listener
   const std::string state = AccessibleState(e);
-  Announce(state.empty() ? AccessibleLabel(e) : AccessibleLabel(e) + ", " + state);
+  Announce(state.empty() ? AccessibleLabel(e) : AccessibleLabel(e) + ", " + state, e.Name());
 }
 
 void Engine::MoveFocus(int step) {
@@ -511,7 +529,7 @@ void Engine::StepSlider(Element& e, Key k) {
   if (k == Key::End) value = s.max;
   if (value == s.Value()) return;
   s.SetValue(value);
-  if (announcer) Announce(AccessibleState(e));
+  if (Announcing()) Announce(AccessibleState(e), e.Name());
 }
 
 // While the keyboard is in use, a control that is hidden or disabled gives up the focus, so that
@@ -625,9 +643,19 @@ void Engine::EmitLog(std::string_view line) {
   if (logSink) logSink(line);
 }
 
+void Engine::Announce(std::string_view text, std::string_view from) {
+  if (!Announcing()) return;
+  announceLine_.assign(text.data(), text.size());
+  std::replace(announceLine_.begin(), announceLine_.end(), '\n', ' ');
+  if (announceLine_.find_first_not_of(' ') == std::string::npos) return;
+  trace_.Announce(from, announceLine_);
+  if (announcer) announcer(announceLine_);
+}
+
 void SetText(Caption& c, std::string_view text) {
   if (c.text == text) return;
   c.text.assign(text.data(), text.size());
+  c.announced = false;  // a new text in view is said
   if (c.owner) c.owner->GetEngine().GetTrace().Text(c.owner->Name(), c.text);
 }
 

@@ -145,6 +145,8 @@ class Engine : private RoutineObserver {
   void PointerMove(float x, float y);
   void PointerUp(float x, float y);
   void KeyPress(Key k);
+  // A finger drags the slider's handle from where it is to `value`, delivered by the next frame.
+  void DragSliderTo(const Element& slider, float value);
   Vec2 WindowToDesign(float x, float y) const;
   Vec2 DesignToWindow(Vec2 p) const;
   // The topmost element under a design point that takes taps, or nullptr.
@@ -175,10 +177,12 @@ class Engine : private RoutineObserver {
   // What a screen reader should say, in the order it appears (captions and banners as they are
   // shown, the score sentence, the control that takes the focus). A front end with a screen
   // reader sets it; nothing is announced otherwise.
+  // Captions coming into view are announced by the engine itself, once a frame, in draw order
+  // (announcements.hpp); code announces what the scene cannot show, naming where it comes from
+  // (`from`, an element's name, for the trace). Line breaks are read as spaces.
   std::function<void(std::string_view)> announcer;
-  void Announce(std::string_view text) {
-    if (announcer && !text.empty()) announcer(text);
-  }
+  void Announce(std::string_view text, std::string_view from = {});
+  bool Announcing() const { return announcer || trace_.Enabled(); }
   // A debug log line, to the trace and the log sink, made of its parts (text and whole
   // numbers). The parts are joined only when one of the two listens, so that a line nobody
   // reads costs nothing in a frame.
@@ -213,6 +217,7 @@ class Engine : private RoutineObserver {
   void AppendLogPart(T number) { AppendLogPart(static_cast<long long>(number)); }
   void EmitLog(std::string_view line);
   std::string logLine_;
+  std::string announceLine_;  // reused, so that an announcement costs no allocation
   struct InputEvent {
     enum class Kind : uint8_t { Down, Move, Up, Key } kind;
     float x, y;

@@ -200,4 +200,13 @@ void Trace::Select(std::string_view el) {
   End("select", {}, el, -1);
 }
 
+void Trace::Announce(std::string_view el, std::string_view text) {
+  if (!sink_) return;
+  Begin("announce");
+  if (!el.empty()) Str("el", el);
+  Str("text", text);
+  // `until announce NAME` matches the caption that was said.
+  End("announce", {}, el, -1);
+}
+
 }  // namespace ss

@@ -43,6 +43,8 @@ class Trace {
   void Reload();
   void Select(std::string_view el);
   void Focus(std::string_view el);  // el empty: the focus was lost
+  // What a screen reader is told; el names the caption or control it comes from, if any.
+  void Announce(std::string_view el, std::string_view text);
 
  private:
   void Begin(std::string_view ev);

@@ -20,8 +20,7 @@ void ScoreManager::CalculateScore() {
   char sentence[kSentenceRoom];
   std::snprintf(sentence, sizeof sentence, "You answered %d out of %d correctly.", totalScore,
                 outOf);
-  ScoreText->text = sentence;  // fits the room made at creation
-  if (ScoreText->owner) GetEngine().GetTrace().Text(ScoreText->owner->Name(), ScoreText->text);
+  SetText(*ScoreText, sentence);  // fits the room made at creation
 }
 
 const TypeInfo& ScoreManager::StaticType() {

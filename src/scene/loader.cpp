@@ -695,7 +695,8 @@ class Loader {
   void CaptionDef(const json& j, Element& e, const std::string& file) {
     const std::string& n = e.Name();
     if (!j.is_object()) return Bad(file, n, "caption", "an object");
-    Keys(j, {"text", "ink", "color", "size", "align", "bold", "tap"}, file, n, "caption: ");
+    Keys(j, {"text", "ink", "color", "size", "align", "bold", "tap", "decorative"}, file, n,
+         "caption: ");
     e.caption = std::make_unique<Caption>();
     Caption& c = *e.caption;
     c.owner = &e;
@@ -724,6 +725,7 @@ class Loader {
     }
     Flag(j, "bold", c.bold, file, n);
     Flag(j, "tap", c.tapTarget, file, n);
+    Flag(j, "decorative", c.decorative, file, n);
     if (e.size.x <= 0 || e.size.y <= 0)
       Problem(LoadError::BadValue, file, n, "a caption needs a 'size' [width, height] for its box");
   }

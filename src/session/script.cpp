@@ -163,17 +163,7 @@ class Runner {
         return TapAt(p.x, p.y);
       }
       if (!el->slider) return "'" + Shown(a[0]) + "' has no slider";
-      Slider& sl = *el->slider;
-      const float span = sl.max - sl.min;
-      const float t = span > 0 ? (static_cast<float>(Number(a[1])) - sl.min) / span : 0;
-      const Vec2 local{(Clamp01(t) - 0.5f) * el->size.x, 0};
-      const Vec2 start =
-          e.DesignToWindow(el->WorldTransform().Apply({(sl.Normalized() - 0.5f) * el->size.x, 0}));
-      const Vec2 end = e.DesignToWindow(el->WorldTransform().Apply(local));
-      e.PointerDown(start.x, start.y);
-      e.PointerMove((start.x + end.x) / 2, (start.y + end.y) / 2);
-      e.PointerMove(end.x, end.y);
-      e.PointerUp(end.x, end.y);
+      e.DragSliderTo(*el, static_cast<float>(Number(a[1])));
       return Frames(1);
     }
     if (c.verb == "tap-at")

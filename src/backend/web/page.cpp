@@ -17,6 +17,7 @@
 
 #include "backend/common/groups.hpp"
 #include "backend/common/page_canvas.hpp"
+#include "controls_mirror.hpp"
 #include "page_state.hpp"
 #include "platform/accessible.hpp"
 #include "platform/trace.hpp"
@@ -34,6 +35,7 @@ EM_JS(void, page_no_webgl, (const char* why), { storyPage.noWebGl(UTF8ToString(w
 EM_JS(void, page_first_frame, (), { storyPage.firstFrame(); });
 EM_JS(void, page_turn_card, (int shown), { storyPage.turnCard(!!shown); });
 EM_JS(void, page_announce, (const char* text), { storyPage.announce(UTF8ToString(text)); });
+EM_JS(void, page_controls, (const char* list), { storyPage.controls(JSON.parse(UTF8ToString(list))); });
 EM_JS(void, page_open_url, (const char* url), { storyPage.openUrl(UTF8ToString(url)); });
 EM_JS(void, page_ended, (), { storyPage.ended(); });
 EM_JS(int, page_prefers_reduced_motion, (), { return storyPage.prefersReducedMotion() ? 1 : 0; });
@@ -63,6 +65,7 @@ struct Page {
   double cssW = 1, cssH = 1, dpr = 1;
   int pixelW = 1, pixelH = 1;
   bool redraw = true, ended = false;
+  ControlsMirror mirror;  // the usable controls the page last listed for screen readers
   double lastFrameMs = -1;
   size_t reportedReloadProblems = 0;
 
@@ -112,6 +115,9 @@ struct Page {
   }
 
   void Frame();
+  void MirrorControls() {
+    if (mirror.Changed(engine)) page_controls(mirror.Current().c_str());
+  }
 };
 
 Page* gPage = nullptr;
@@ -135,11 +141,13 @@ void Page::Frame() {
     if (!goesOn) {
       ended = true;
       engine.Clear();
+      MirrorControls();  // none are left to press
       page_ended();
       return;
     }
     for (; reportedReloadProblems < session.reloadProblems.size(); ++reportedReloadProblems)
       page_problem(session.reloadProblems[reportedReloadProblems].c_str());
+    MirrorControls();
   } else {
     lastFrameMs = -1;  // the story goes on from where it stopped, not from the time away
   }
@@ -328,6 +336,23 @@ bool TakesTapsNow(const Element& el) {
 }
 }  // namespace
 }  // namespace ss::web
+
+// The controls the page mirrors for screen readers, by name: pressed (a tap at the centre), a
+// slider moved to a value, the focus given. A name that is no longer a usable control (the
+// mirror is a frame behind) does nothing; each returns 1 when it acted.
+EMSCRIPTEN_KEEPALIVE int ss_press(const char* name) {
+  if (!gPage || !name || !gPage->state.StoryRuns()) return 0;
+  gPage->UpdateSound();  // a press is a gesture: the sound may start now
+  return ss::web::PressControl(gPage->engine, name) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int ss_slide(const char* name, double value) {
+  if (!gPage || !name || !gPage->state.StoryRuns()) return 0;
+  return ss::web::SlideControl(gPage->engine, name, static_cast<float>(value)) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int ss_focus(const char* name) {
+  if (!gPage || !name || !gPage->state.StoryRuns()) return 0;
+  return ss::web::FocusControl(gPage->engine, name) ? 1 : 0;
+}
 
 // Where an element is, in CSS pixels from the canvas's top left (its rectangle's bounds),
 // whether it is shown and, shown, takes taps (a button, tick box or slider), its caption's words

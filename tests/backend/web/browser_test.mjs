@@ -495,3 +495,106 @@ test('bad input: no WebGL 2, a broken scene file, a missing picture, taps while 
     await close();
   }
 });
+
+// ---- what a screen reader meets: the page's accessibility tree, read through the browser's
+// developer protocol, as assistive technology reads it
+async function accessibility(context, page) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Accessibility.enable');
+  const tree = async () => {
+    const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+    const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+    const prop = (n, name) => (n.properties || []).find((p) => p.name === name)?.value?.value;
+    const texts = (n) => (n.role?.value === 'StaticText' ? [n.name.value] : [])
+        .concat(...(n.childIds || []).map((id) => (byId.has(id) ? texts(byId.get(id)) : [])));
+    const within = (n, role) => (n.role?.value === role && !n.ignored ? [n] : [])
+        .concat(...(n.childIds || []).map((id) => (byId.has(id) ? within(byId.get(id), role) : [])));
+    const live = nodes.find((n) => prop(n, 'live') === 'polite' && !n.ignored);
+    const group = nodes.find((n) => n.role?.value === 'group' && n.name?.value === 'Story controls');
+    return {
+      said: live ? texts(live).join(' | ') : '',
+      controls: group ? [...within(group, 'button'), ...within(group, 'slider')].map((n) => n.name.value) : [],
+    };
+  };
+  return {tree};
+}
+// Waits for the live region to have said something (it keeps the last few announcements).
+const announced = (page, text, timeout) => page.waitForFunction(
+    (t) => document.getElementById('announcer').textContent.includes(t), text, {timeout});
+const mirror = (name) => `#controls [data-name="${name}"]`;
+// Presses a mirrored control as a screen reader's user does: the focus on it, then Enter.
+async function pressMirror(page, name, timeout = 30000) {
+  await page.waitForSelector(mirror(name), {state: 'attached', timeout});
+  await page.focus(mirror(name));
+  await page.keyboard.press('Enter');
+}
+
+test('screen reader: captions and banners in the live region, the controls as labelled buttons that press the story on', async () => {
+  const {page, errors, close, context} = await open(kDesktop);
+  try {
+    const ax = await accessibility(context, page);
+    await page.goto(served.url);
+    await firstFrame(page);
+    // A whole screen's lines in one go all stay for the screen reader to read.
+    const burst = [1, 2, 3, 4, 5, 6].map((i) => `Line ${i} of a screen.`);
+    await page.evaluate((lines) => lines.forEach((l) => window.storyPage.announceThroughStory(l)), burst);
+    const heard = (await ax.tree()).said;
+    for (const line of burst) assert.ok(heard.includes(line), `${line} in ${heard}`);
+    await pressMirror(page, 'StartBtn');
+
+    // Screen 3's lines, each as it slides in, in order.
+    const lines = ['Sepsis is when the body reacts badly to an infection.',
+                   'It can be deadly. Any infection can lead to it.',
+                   'Knowing the signs and acting fast saves lives.'];
+    await announced(page, lines[0], 20000);
+    assert.ok(!(await ax.tree()).said.includes(lines[1]), 'the second line waits for its turn');
+    await announced(page, lines[2], 20000);
+    const said = (await ax.tree()).said;
+    const at = lines.map((l) => said.indexOf(l));
+    assert.ok(at[0] >= 0 && at[0] < at[1] && at[1] < at[2], `in order: ${said}`);
+
+    // Next, once it can be used, is a button named Next; pressing it opens screen 4.
+    await page.waitForSelector(mirror('NextButton'), {state: 'attached', timeout: 20000});
+    assert.ok((await ax.tree()).controls.includes('Next'), 'a button named Next');
+    await pressMirror(page, 'NextButton');
+    await announced(page, 'Meet Sam.', 10000);
+
+    // Escape on a mirrored control still pauses (the overlay's words are said), and the
+    // mirrored Resume plays on.
+    await page.focus(mirror('PauseButton'));
+    await page.keyboard.press('Escape');
+    await announced(page, 'Paused.', 5000);
+    await pressMirror(page, 'PauseOverlay_Resume', 5000);
+    await page.waitForSelector(mirror('PauseOverlay_Resume'), {state: 'detached', timeout: 5000});
+
+    // On to quiz 15 by the mirrored Next alone.
+    for (;;) {
+      const which = await page.waitForFunction((names) => names.find((n) => document.querySelector(n)),
+                                               [mirror('Screen15_Option2'), mirror('NextButton')],
+                                               {timeout: 60000});
+      if ((await which.jsonValue()) === mirror('Screen15_Option2')) break;
+      await pressMirror(page, 'NextButton');
+      await page.waitForSelector(mirror('NextButton'), {state: 'detached', timeout: 5000}).catch(() => {});
+    }
+    const options = (await ax.tree()).controls;
+    console.log(`# screen reader: quiz 15's buttons ${JSON.stringify(options)}`);
+    for (const words of [/infection of the blood/, /catch from other people/, /reacting badly to an infection/])
+      assert.ok(options.some((name) => words.test(name)), `an option button ${words} among ${options}`);
+    // The story's own focus, moved by a key, is said in the live region: the first option's
+    // name with its letter (its words alone were said when they came in).
+    await page.evaluate(() => document.activeElement && document.activeElement.blur());
+    await page.keyboard.press('ArrowDown');
+    await page.waitForFunction(() => {
+      const last = document.getElementById('announcer').lastElementChild;
+      return last && /infection of the blood/.test(last.textContent) && /\bA\b/.test(last.textContent);
+    }, null, {timeout: 5000});
+    await pressMirror(page, 'Screen15_Option2');
+    await pressMirror(page, 'SubmitBtn', 10000);
+    await announced(page, 'Well done!', 10000);
+    assert.match((await ax.tree()).said, /Well done!/);
+    await shot(page, 'desktop-quiz15-screen-reader');
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});

@@ -9,6 +9,7 @@
   const announcer = $('announcer');
   const fullscreenButton = $('fullscreen');
   let running = false;  // the code has started and the story loaded
+  const kAnnouncementKeptMs = 30000;
 
   function showProblem(title, text) {
     loading.hidden = true;
@@ -49,11 +50,16 @@
       $('turn-card').hidden = !shown;
     },
     // Each announcement a paragraph of its own, so that the same words said twice are said.
+    // Old ones go once a screen reader has had time to read them (the last four always stay):
+    // a whole screen's lines can come in one frame, and one taken away at once is never read.
     announce(text) {
       const p = document.createElement('p');
       p.textContent = text;
+      p.dataset.at = performance.now();
       announcer.appendChild(p);
-      while (announcer.childNodes.length > 4) announcer.removeChild(announcer.firstChild);
+      while (announcer.childNodes.length > 4 &&
+             performance.now() - announcer.firstChild.dataset.at > kAnnouncementKeptMs)
+        announcer.removeChild(announcer.firstChild);
     },
     // The code allows only https addresses of the story's own links; this checks the scheme
     // again and opens them where the story page cannot be reached from.
@@ -208,6 +214,69 @@
     queueResize();
   });
   $('again').addEventListener('click', () => location.reload());
+
+  // ---- the story's controls as real buttons beside the canvas, for screen readers: the code
+  // lists the usable ones in reading order whenever they change; pressing one presses the
+  // control, focusing one gives it the story's focus. The buttons are kept by name, so the one
+  // that has the focus keeps it while others come and go.
+  const controls = $('controls');
+  const mirrored = new Map();  // name -> element
+  function callStory(fn, types, args) {
+    return running ? window.Module.ccall(fn, 'number', types, args) : 0;
+  }
+  function mirrorOf(c) {
+    let el = mirrored.get(c.name);
+    const wanted = c.kind === 'slider' ? 'INPUT' : 'BUTTON';
+    if (!el || el.tagName !== wanted) {
+      if (el) el.remove();
+      el = document.createElement(wanted.toLowerCase());
+      el.dataset.name = c.name;
+      // Out of the Tab order: Tab moves the story's own focus, which is drawn and announced;
+      // a screen reader reaches these by its own navigation.
+      el.tabIndex = -1;
+      if (c.kind === 'slider') {
+        el.type = 'range';
+        el.addEventListener('input', () => callStory('ss_slide', ['string', 'number'], [c.name, +el.value]));
+      } else {
+        el.type = 'button';
+        el.addEventListener('click', () => callStory('ss_press', ['string'], [c.name]));
+      }
+      el.addEventListener('focus', () => callStory('ss_focus', ['string'], [c.name]));
+      mirrored.set(c.name, el);
+    }
+    if (c.kind === 'slider') {
+      el.setAttribute('aria-label', c.label);
+      el.min = c.min;
+      el.max = c.max;
+      el.step = c.step || 'any';
+      if (document.activeElement !== el) el.value = c.value;
+    } else {
+      if (el.textContent !== c.label) el.textContent = c.label;
+      if (c.kind === 'toggle') el.setAttribute('aria-pressed', c.on ? 'true' : 'false');
+    }
+    return el;
+  }
+  // The page's key handler leaves keys on buttons alone; on a mirrored control the keys it
+  // handles itself (pressing, moving the focus, moving a range) stay with it, and the story's
+  // other keys (Escape pauses, M mutes) still reach the story.
+  const kMirrorOwnKeys = new Set(['Enter', ' ', 'Tab', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown',
+                                  'Home', 'End', 'PageUp', 'PageDown']);
+  controls.addEventListener('keydown', (e) => {
+    if ((kMirrorOwnKeys.has(e.key) && !e.altKey) || e.repeat || e.ctrlKey || e.metaKey) return;
+    if (callStory('ss_key', ['string'], [(e.altKey ? 'alt+' : '') + e.key])) e.preventDefault();
+  });
+  storyPage.controls = function (list) {
+    const names = new Set(list.map((c) => c.name));
+    for (const [name, el] of mirrored) {
+      if (names.has(name)) continue;
+      el.remove();
+      mirrored.delete(name);
+    }
+    list.forEach((c, i) => {
+      const el = mirrorOf(c);
+      if (controls.children[i] !== el) controls.insertBefore(el, controls.children[i] || null);
+    });
+  };
 
   // ---- offline: the service worker keeps every file after the first visit
   function registerWorker() {
