@@ -292,8 +292,9 @@ test('desktop: loads cleanly and fast, Start, the screen-3 caption, pause by Esc
     // The keyboard: Tab brings the focus to the first control, the pause button at the top, and
     // the live region names it; Shift+Tab on the first control goes on to the page.
     await page.keyboard.press('Tab');
-    await waitFor(page, 'the focused control announced',
-                  async () => /Pause/.test(await page.textContent('#announcer')), 3000);
+    // (the newest line: the live region still holds the overlay's "Paused" from before)
+    await waitFor(page, 'the focused control announced', async () => /^Pause(?!d)/.test(
+      await page.evaluate(() => document.querySelector('#announcer').lastElementChild?.textContent ?? '')), 3000);
     const keyTaken = (shiftKey) => page.evaluate((shift) => {
       const e = new KeyboardEvent('keydown', {key: 'Tab', shiftKey: shift, cancelable: true, bubbles: true});
       document.body.dispatchEvent(e);
