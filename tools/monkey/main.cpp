@@ -52,14 +52,21 @@ bool Parse(int argc, char** argv, Args& a) {
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     const char* v = next();
     if (!v) return false;
-    if (f == "--scene") a.scene = v;
-    else if (f == "--script") a.script = v;
-    else if (f == "--trace") a.trace = v;
-    else if (f == "--check") a.check = v;
-    else if (f == "--seed") { if (!Whole(v, 1ll << 62, a.seed)) return false; }
-    else if (f == "--events") { if (!Whole(v, 10'000'000, a.events)) return false; }
-    else if (f == "--restarts") { if (!Whole(v, 1'000'000, a.restarts)) return false; }
-    else if (f == "--soak") {
+    if (f == "--scene")
+      a.scene = v;
+    else if (f == "--script")
+      a.script = v;
+    else if (f == "--trace")
+      a.trace = v;
+    else if (f == "--check")
+      a.check = v;
+    else if (f == "--seed") {
+      if (!Whole(v, 1ll << 62, a.seed)) return false;
+    } else if (f == "--events") {
+      if (!Whole(v, 10'000'000, a.events)) return false;
+    } else if (f == "--restarts") {
+      if (!Whole(v, 1'000'000, a.restarts)) return false;
+    } else if (f == "--soak") {
       long long s = 0;
       if (!Whole(v, 864'000, s)) return false;
       a.soak = static_cast<double>(s);
@@ -116,8 +123,8 @@ std::string Quoted(const std::string& s) {
 std::string FailureOf(const std::string& self, const std::string& scene,
                       const std::vector<std::string>& lines, const std::string& tmp) {
   if (!WriteLines(tmp, lines)) return "cannot write " + tmp;
-  const std::string cmd = Quoted(self) + " --scene " + Quoted(scene) + " --check " + Quoted(tmp) +
-                          " 2>/dev/null";
+  const std::string cmd =
+      Quoted(self) + " --scene " + Quoted(scene) + " --check " + Quoted(tmp) + " 2>/dev/null";
   FILE* pipe = popen(cmd.c_str(), "r");
   if (!pipe) return "crash";
   std::string out;
@@ -157,7 +164,8 @@ int Reduce(const std::string& self, const std::string& scene, const std::string&
     bool smaller = false;
     for (size_t start = 0; start < lines.size(); start += chunk) {
       std::vector<std::string> rest(lines.begin(), lines.begin() + static_cast<long>(start));
-      rest.insert(rest.end(), lines.begin() + static_cast<long>(std::min(start + chunk, lines.size())),
+      rest.insert(rest.end(),
+                  lines.begin() + static_cast<long>(std::min(start + chunk, lines.size())),
                   lines.end());
       if (FailureOf(self, scene, rest, tmp) == want) {
         lines = std::move(rest);

@@ -182,19 +182,19 @@ class Player {
 // ---- moving on: resume, close what is open, take every way onward, answer each quiz
 
 struct Answer {
-  const char* list;           // a list field of options, or a single control
-  std::vector<int> options;   // the right ones, for lists
-  const char* slider;         // or a slider field
+  const char* list;          // a list field of options, or a single control
+  std::vector<int> options;  // the right ones, for lists
+  const char* slider;        // or a slider field
   float value;
 };
 
 const std::vector<Answer>& Answers() {
   static const std::vector<Answer> answers{
-      {"Screen15_Options", {2}, nullptr, 0},      {"Screen19_Options", {0}, nullptr, 0},
-      {"Screen33_Options", {2}, nullptr, 0},      {"Screen51_Options", {2}, nullptr, 0},
+      {"Screen15_Options", {2}, nullptr, 0},       {"Screen19_Options", {0}, nullptr, 0},
+      {"Screen33_Options", {2}, nullptr, 0},       {"Screen51_Options", {2}, nullptr, 0},
       {"Screen44_Options", {0, 1, 2}, nullptr, 0}, {"Screen68Options", {0, 1, 2}, nullptr, 0},
-      {"Screen74_Options", {2}, nullptr, 0},      {"Screen78_Options", {2}, nullptr, 0},
-      {"Screen72_Hour1", {}, nullptr, 0},         {nullptr, {}, "Screen39_Slider", 900},
+      {"Screen74_Options", {2}, nullptr, 0},       {"Screen78_Options", {2}, nullptr, 0},
+      {"Screen72_Hour1", {}, nullptr, 0},          {nullptr, {}, "Screen39_Slider", 900},
       {nullptr, {}, "Screen48_slider", 50},        {nullptr, {}, "Screen76_slider", 72}};
   return answers;
 }
@@ -348,7 +348,8 @@ class RandomInput {
     Engine& e = p_.E();
     for (int attempt = 0; attempt < 4; ++attempt) {
       const int x = pick_.Int(0, e.screenWidth - 1), y = pick_.Int(0, e.screenHeight - 1);
-      const Element* hit = e.HitTest(e.WindowToDesign(static_cast<float>(x), static_cast<float>(y)));
+      const Element* hit =
+          e.HitTest(e.WindowToDesign(static_cast<float>(x), static_cast<float>(y)));
       if (QuitsTheStory(hit)) continue;  // leaving the story ends the run, not a finding
       return p_.Do("tap-at " + std::to_string(x) + " " + std::to_string(y));
     }
@@ -548,7 +549,8 @@ void Summarise(MemoryFigures& m, const std::vector<size_t>& bytes, int warmUp, i
   }
   auto mean = [&](int from) {
     double sum = 0;
-    for (int i = from; i < from + window; ++i) sum += static_cast<double>(bytes[static_cast<size_t>(i)]);
+    for (int i = from; i < from + window; ++i)
+      sum += static_cast<double>(bytes[static_cast<size_t>(i)]);
     return sum / window;
   };
   const double first = mean(warmUp), last = mean(n - window);
@@ -567,6 +569,7 @@ MemoryFigures Restarts(const std::string& scene, int rounds, int warmUp, int win
   MemoryFigures m;
   auto p = std::make_unique<Player>(scene, false);
   std::vector<size_t> bytes;
+  bytes.reserve(static_cast<size_t>(rounds));  // the measure itself may not grow
   for (int i = 0; i < rounds && !p->Failed(); ++i) {
     // Past the title to the first screen, then straight to the end screen and its restart.
     p->Do("wait 4.5");
@@ -577,7 +580,8 @@ MemoryFigures Restarts(const std::string& scene, int rounds, int warmUp, int win
     p->Do("wait 0.5");
     p->Do("tap BackTobeg");
     p->Do("frames 2");
-    if (p->Reloads() != i + 1) p->Fail("restart", "round " + std::to_string(i + 1) + " did not restart");
+    if (p->Reloads() != i + 1)
+      p->Fail("restart", "round " + std::to_string(i + 1) + " did not restart");
     // The trace of a thousand rounds is not what is measured: only this round's is kept.
     p->Result().script.clear();
     bytes.push_back(LiveHeapBytes());
@@ -592,6 +596,7 @@ MemoryFigures Soak(const std::string& scene, double seconds, int warmUp, int win
   MemoryFigures m;
   Player p(scene, false);
   std::vector<size_t> bytes;
+  bytes.reserve(static_cast<size_t>(seconds / 10) + 1);
   p.Do("wait 4.5");
   p.Do("tap StartBtn");
   p.Do("until interactable NextButton 30");

@@ -25,7 +25,7 @@ struct RunResult {
 };
 
 inline constexpr const char* kRecoveryMarker = "# recovery";
-inline constexpr int kFps = 60;  // what the headless runner uses unless told
+inline constexpr int kFps = 60;                      // what the headless runner uses unless told
 inline constexpr int kWidth = 1920, kHeight = 1080;  // the headless runner's window
 
 struct Budget {
