@@ -119,7 +119,7 @@ std::string Quoted(const std::string& s) {
 }
 
 // How the lines fail when checked: "FAIL <kind>" as printed, "crash" for a run that ended
-// without a verdict, empty when they pass.
+// without a verdict or with a sanitizer's report after it, empty when they pass.
 std::string FailureOf(const std::string& self, const std::string& scene,
                       const std::vector<std::string>& lines, const std::string& tmp) {
   if (!WriteLines(tmp, lines)) return "cannot write " + tmp;
@@ -130,14 +130,15 @@ std::string FailureOf(const std::string& self, const std::string& scene,
   std::string out;
   char buf[4096];
   while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-  pclose(pipe);
-  if (out.find(": ok,") != std::string::npos) return {};
+  const int status = pclose(pipe);
   if (auto at = out.find(": FAIL "); at != std::string::npos) {
     std::istringstream words(out.substr(at + 7));
     std::string kind;
     words >> kind;
+    if (!kind.empty() && kind.back() == ':') kind.pop_back();
     return "FAIL " + kind;
   }
+  if (status == 0 && out.find(": ok,") != std::string::npos) return {};
   return "crash";
 }
 
@@ -178,6 +179,20 @@ int Reduce(const std::string& self, const std::string& scene, const std::string&
     if (n >= lines.size()) break;
     n = std::min(n * 2, lines.size());
   }
+  // Waits side by side read better as one, if the script still fails so.
+  std::vector<std::string> merged;
+  for (const auto& l : lines) {
+    if (!merged.empty() && l.rfind("wait ", 0) == 0 && merged.back().rfind("wait ", 0) == 0) {
+      const double sum = std::stod(merged.back().substr(5)) + std::stod(l.substr(5));
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "wait %.2f", sum);
+      merged.back() = buf;
+    } else {
+      merged.push_back(l);
+    }
+  }
+  if (merged.size() < lines.size() && FailureOf(self, scene, merged, tmp) == want)
+    lines = std::move(merged);
   std::error_code ec;
   fs::remove(tmp, ec);
   std::vector<std::string> kept{"# reduced from " + fs::path(in).filename().string() + " (" + want +

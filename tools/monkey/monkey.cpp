@@ -24,7 +24,8 @@
 #endif
 #endif
 #ifdef SS_MONKEY_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's allocator counts live bytes itself (g++ ships no header declaring it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace ss::monkey {
