@@ -101,8 +101,13 @@ int Report(const std::string& what, const std::string& scene, const RunResult& r
   Outcome o = run.outcome;
   if (o.ok) o = CheckReplay(scene, run);
   if (o.ok) {
-    std::printf("%s: ok, the end screen at %.1f s of story time, %zu script lines\n", what.c_str(),
+    std::printf("%s: ok, the end screen at %.1f s of story time, %zu script lines", what.c_str(),
                 run.storyEndSeconds, run.script.size());
+    if (run.randomDeepest >= 1000)
+      std::printf("; the random events reached the end screen");
+    else if (run.randomDeepest > 0)
+      std::printf("; the random events reached screen %d", run.randomDeepest);
+    std::printf("\n");
     return 0;
   }
   std::printf("%s: FAIL %s: %s\n", what.c_str(), o.kind.c_str(), o.detail.c_str());

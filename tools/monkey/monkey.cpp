@@ -122,6 +122,7 @@ class Player {
   int LastScreen() const { return lastScreen_; }
   int FurthestScreen() const { return furthest_; }
   int Reloads() const { return reloads_; }
+  int DeepestScreen() const { return deepest_; }  // over the whole run, restarts or not
   double LastProgress() const { return lastProgress_; }
   void ResetProgress() {
     furthest_ = lastScreen_;
@@ -166,6 +167,7 @@ class Player {
     const int screen = ScreenOf(t.name);
     if (screen < 0) return;
     lastScreen_ = screen;
+    deepest_ = std::max(deepest_, screen);
     if (screen > furthest_) {
       furthest_ = screen;
       lastProgress_ = E().UnscaledTime();
@@ -176,7 +178,7 @@ class Player {
   std::ostringstream trace_;
   ScriptHooks hooks_;
   RunResult result_;
-  int lastScreen_ = 0, furthest_ = 0, reloads_ = 0;
+  int lastScreen_ = 0, furthest_ = 0, deepest_ = 0, reloads_ = 0;
   double lastProgress_ = 0;
 };
 
@@ -493,6 +495,7 @@ RunResult RunSeed(const std::string& scene, uint64_t seed, int events, const Bud
   p.Note("# sepsis-monkey --seed " + std::to_string(seed) + " --events " + std::to_string(events));
   RandomInput input(p, seed);
   for (int i = 0; i < events && !p.Failed(); ++i) input.Event();
+  p.Result().randomDeepest = p.DeepestScreen();
   return Finish(p, budget);
 }
 

@@ -22,6 +22,7 @@ struct RunResult {
   std::vector<std::string> script;  // every line run, the recovery's after a marker line
   std::string trace;                // the whole trace, JSON lines
   double storyEndSeconds = 0;       // unscaled time when the end screen was reached
+  int randomDeepest = 0;            // the latest screen the random events opened (1000: the end)
 };
 
 inline constexpr const char* kRecoveryMarker = "# recovery";
