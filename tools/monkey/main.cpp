@@ -1,5 +1,6 @@
 // sepsis-monkey: seeded random input over the whole story, kept scripts checked again, failing
 // scripts made short, and the long restart and soak runs.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +31,7 @@ struct Args {
   std::string scene, script, trace, check, reduce, reduceOut;
   long long seed = -1, events = -1, restarts = -1;
   double soak = -1;
+  bool quick = false;  // --check without the recovery
 };
 
 std::string DefaultScene() {
@@ -49,6 +51,10 @@ bool Whole(const char* s, long long max, long long& out) {
 bool Parse(int argc, char** argv, Args& a) {
   for (int i = 1; i < argc; ++i) {
     const std::string f = argv[i];
+    if (f == "--quick") {
+      a.quick = true;
+      continue;
+    }
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     const char* v = next();
     if (!v) return false;
@@ -126,10 +132,11 @@ std::string Quoted(const std::string& s) {
 // How the lines fail when checked: "FAIL <kind>" as printed, "crash" for a run that ended
 // without a verdict or with a sanitizer's report after it, empty when they pass.
 std::string FailureOf(const std::string& self, const std::string& scene,
-                      const std::vector<std::string>& lines, const std::string& tmp) {
+                      const std::vector<std::string>& lines, const std::string& tmp,
+                      bool quick = false) {
   if (!WriteLines(tmp, lines)) return "cannot write " + tmp;
-  const std::string cmd =
-      Quoted(self) + " --scene " + Quoted(scene) + " --check " + Quoted(tmp) + " 2>/dev/null";
+  const std::string cmd = Quoted(self) + " --scene " + Quoted(scene) + " --check " + Quoted(tmp) +
+                          (quick ? " --quick" : "") + " 2>/dev/null";
   FILE* pipe = popen(cmd.c_str(), "r");
   if (!pipe) return "crash";
   std::string out;
@@ -164,6 +171,11 @@ int Reduce(const std::string& self, const std::string& scene, const std::string&
     std::printf("%s passes: nothing to reduce\n", in.c_str());
     return 1;
   }
+  // A failure within the lines themselves needs no recovery after them to show.
+  const bool quick = want == "FAIL quit" || want == "FAIL left" || want == "FAIL script";
+  auto fails = [&](const std::vector<std::string>& candidate) {
+    return FailureOf(self, scene, candidate, tmp, quick) == want;
+  };
   size_t n = 2;
   while (lines.size() >= 2) {
     const size_t chunk = (lines.size() + n - 1) / n;
@@ -173,7 +185,7 @@ int Reduce(const std::string& self, const std::string& scene, const std::string&
       rest.insert(rest.end(),
                   lines.begin() + static_cast<long>(std::min(start + chunk, lines.size())),
                   lines.end());
-      if (FailureOf(self, scene, rest, tmp) == want) {
+      if (fails(rest)) {
         lines = std::move(rest);
         n = std::max<size_t>(n - 1, 2);
         smaller = true;
@@ -184,20 +196,25 @@ int Reduce(const std::string& self, const std::string& scene, const std::string&
     if (n >= lines.size()) break;
     n = std::min(n * 2, lines.size());
   }
-  // Waits side by side read better as one, if the script still fails so.
+  // Waits side by side read better as one: the same frames, so the script fails the same.
+  auto framesOf = [](const std::string& l) -> long long {
+    if (l.rfind("wait ", 0) == 0) return std::llround(std::stod(l.substr(5)) * kFps);
+    if (l.rfind("frames ", 0) == 0) return std::stoll(l.substr(7));
+    return -1;
+  };
   std::vector<std::string> merged;
+  long long run = -1;  // frames of the waits being merged, or -1
   for (const auto& l : lines) {
-    if (!merged.empty() && l.rfind("wait ", 0) == 0 && merged.back().rfind("wait ", 0) == 0) {
-      const double sum = std::stod(merged.back().substr(5)) + std::stod(l.substr(5));
-      char buf[32];
-      std::snprintf(buf, sizeof buf, "wait %.2f", sum);
-      merged.back() = buf;
-    } else {
-      merged.push_back(l);
+    const long long f = framesOf(l);
+    if (f >= 0 && run >= 0) {
+      run += f;
+      merged.back() = "frames " + std::to_string(run);
+      continue;
     }
+    run = f;
+    merged.push_back(l);
   }
-  if (merged.size() < lines.size() && FailureOf(self, scene, merged, tmp) == want)
-    lines = std::move(merged);
+  if (merged.size() < lines.size() && fails(merged)) lines = std::move(merged);
   std::error_code ec;
   fs::remove(tmp, ec);
   std::vector<std::string> kept{"# reduced from " + fs::path(in).filename().string() + " (" + want +
@@ -241,7 +258,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "sepsis-monkey: cannot read '%s'\n", a.check.c_str());
       return 2;
     }
-    return Report(a.check, scene, RunLines(scene, lines));
+    return Report(a.check, scene, RunLines(scene, lines, {}, !a.quick));
   }
   if (!a.reduce.empty()) return Reduce(argv[0], scene, a.reduce, a.reduceOut);
   if (a.restarts > 0) {

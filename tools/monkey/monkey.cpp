@@ -136,9 +136,11 @@ class Player {
     std::vector<ScriptCommand> commands;
     std::string error;
     if (!ParseScript(line, "monkey", commands, error)) return Fail("script", error);
+    const Gesture tap = GestureOf(commands.front());
     if (RunScript(session_, commands, kFps, "monkey", hooks_, error) != 0)
       return Fail("script", error);
-    if (session_.Quit()) return Fail("quit", "the story quit after '" + line + "'");
+    if (session_.Quit()) return Quitted(line, tap);
+    if (tap.isTap) lastTap_ = tap;
     if (!session_.reloadProblems.empty()) return Fail("reload", session_.reloadProblems.front());
     return true;
   }
@@ -157,6 +159,47 @@ class Player {
   }
 
  private:
+  // Where a tap lands and what it reaches there before it lands, read before it runs.
+  struct Gesture {
+    bool isTap = false;
+    Vec2 at;
+    bool onExit = false;     // it lands on the control that leaves the story
+    bool onControl = false;  // on any control
+    double time = 0;
+  };
+  Gesture GestureOf(const ScriptCommand& c) {
+    Gesture g;
+    if (c.verb == "tap") {
+      const Element* e = Find(c.args[0]);
+      if (!e) return g;
+      g.at = E().WindowCentreOf(*e);
+    } else if (c.verb == "tap-at") {
+      g.at = {std::stof(c.args[0]), std::stof(c.args[1])};
+    } else {
+      return g;
+    }
+    g.isTap = true;
+    const Element* hit = E().HitTest(E().WindowToDesign(g.at.x, g.at.y));
+    g.onExit = QuitsTheStory(hit);
+    for (const Element* e = hit; e && !g.onControl; e = e->Parent())
+      g.onControl = e->button || e->toggle || e->slider;
+    g.time = E().UnscaledTime();
+    return g;
+  }
+  // A tap that lands on Exit leaves the story as it should; one that began on another control
+  // (the second tap of a double tap whose first closed what lay over Exit) or that was no tap
+  // at all is a finding.
+  bool Quitted(const std::string& line, const Gesture& tap) {
+    const bool doubleTap = lastTap_.isTap && lastTap_.onControl && !lastTap_.onExit && tap.isTap &&
+                           lastTap_.at.x == tap.at.x && lastTap_.at.y == tap.at.y &&
+                           tap.time - lastTap_.time <= 0.35;
+    if (tap.onExit && !doubleTap)
+      return Fail("left", "a tap on the exit control ('" + line + "') left the story");
+    return Fail("quit",
+                "the story quit after '" + line + "'" +
+                    (doubleTap ? ", the second tap of a double tap that began elsewhere" : ""));
+  }
+
   void Watch(const TraceEvent& t) {
     if (t.ev == "reload") {
       ++reloads_;
@@ -180,6 +223,7 @@ class Player {
   RunResult result_;
   int lastScreen_ = 0, furthest_ = 0, deepest_ = 0, reloads_ = 0;
   double lastProgress_ = 0;
+  Gesture lastTap_;
 };
 
 // ---- moving on: resume, close what is open, take every way onward, answer each quiz
@@ -500,7 +544,7 @@ RunResult RunSeed(const std::string& scene, uint64_t seed, int events, const Bud
 }
 
 RunResult RunLines(const std::string& scene, const std::vector<std::string>& lines,
-                   const Budget& budget) {
+                   const Budget& budget, bool recover) {
   Player p(scene);
   for (const std::string& line : lines) {
     if (line == kRecoveryMarker) break;
@@ -509,6 +553,11 @@ RunResult RunLines(const std::string& scene, const std::vector<std::string>& lin
       continue;
     }
     if (!p.Do(line)) break;
+  }
+  if (!recover) {
+    RunResult r = std::move(p.Result());
+    r.trace = p.Trace();
+    return r;
   }
   return Finish(p, budget);
 }

@@ -37,9 +37,9 @@ struct Budget {
 // Makes `events` random events from `seed`, then the recovery.
 RunResult RunSeed(const std::string& scene, uint64_t seed, int events, const Budget& budget = {});
 // Plays the given lines (a kept script; anything after the recovery marker is dropped), then
-// the recovery.
+// the recovery unless told not to (a reduction looking for a failure within the lines).
 RunResult RunLines(const std::string& scene, const std::vector<std::string>& lines,
-                   const Budget& budget = {});
+                   const Budget& budget = {}, bool recover = true);
 // Plays the run's script again in a new session and compares the traces byte for byte.
 Outcome CheckReplay(const std::string& scene, const RunResult& run);
 
