@@ -342,6 +342,9 @@ Controls ControlsOf(Engine& engine) {
     const Element* e = up.get();
     if (!(e->button || e->toggle || e->slider) || !Shown(e) || !ScriptSafe(e->Name())) continue;
     if (QuitsTheStory(e) || engine.Find(e->Name()) != e) continue;
+    // A control with Exit lying over its centre: a tap there would only leave the story.
+    const Vec2 centre = engine.WindowCentreOf(*e);
+    if (QuitsTheStory(engine.HitTest(engine.WindowToDesign(centre.x, centre.y)))) continue;
     c.visible.push_back(e->Name());
     if (!Interactable(e) || !OnTop(engine, e)) continue;
     c.usable.push_back(e->Name());
