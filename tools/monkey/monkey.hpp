@@ -13,7 +13,7 @@ namespace ss::monkey {
 
 struct Outcome {
   bool ok = true;
-  std::string kind;    // what failed: "script", "soft-lock", "quit", "trace"
+  std::string kind;    // what failed: "script", "soft-lock", "quit", "left", "trace", "reload"...
   std::string detail;  // one line, for the report
 };
 
