@@ -78,6 +78,37 @@ TEST(Finale, BackOnTheEndScreenPlaysScreen80AgainAndEndsTheEndScreen) {
   EXPECT_EQ(s.gm->End_P1->scale, (Vec3{0, 0, 0}));
 }
 
+// A quick second tap on the sources card's Close lands where the card was: nothing there may
+// take it (Play again would restart the story, Exit would leave it), neither once the end
+// screen's controls are in nor while they still grow in.
+TEST(Finale, NothingUnderTheSourcesCardsCloseTakesASecondTap) {
+  for (double growing : {0.15, 1.0}) {
+    Story s;
+    OpenScreen80(s);
+    s.Until("interactable FinishBtn on", 30);
+    s.Seconds(0.5);
+    s.Tap("FinishBtn");
+    s.Until("routine end _EndScreenOpen", 5);  // the controls start to grow in
+    s.Seconds(growing);
+    s.Tap("End_SourcesBtn");
+    Element* close = s.Find("End_SourcesClose");
+    ASSERT_TRUE(close->ActiveInHierarchy()) << growing;
+    std::vector<Vec2> spots;  // across Close's picture, in design pixels
+    for (float fx : {-0.45f, -0.25f, 0.0f, 0.25f, 0.45f})
+      for (float fy : {-0.4f, 0.0f, 0.4f})
+        spots.push_back(close->WorldTransform().Apply({fx * close->size.x, fy * close->size.y}));
+    s.Tap("End_SourcesClose");
+    ASSERT_FALSE(close->ActiveInHierarchy());
+    for (const Vec2& at : spots) {
+      Element* control = s.E().HitTest(at);
+      while (control && !control->button && !control->toggle && !control->slider)
+        control = control->Parent();
+      EXPECT_EQ(control, nullptr) << growing << " s in: " << control->Name()
+                                  << " lies under Close at " << at.x << ", " << at.y;
+    }
+  }
+}
+
 // Restart rebuilds everything from the scene: fresh slots and try flags, homes from the
 // layout, and the title again.
 TEST(Finale, RestartGivesAFreshStoryFromTheTitle) {
