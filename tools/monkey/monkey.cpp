@@ -246,15 +246,17 @@ const std::vector<Answer>& Answers() {
   return answers;
 }
 
-// One step onward, as a person bent on finishing would take it: resume, close what is open,
-// start, take Finish or Next, try again, or answer the quiz that is up and submit.
+// One step onward, as a person bent on finishing would take it: close the help card or the
+// settings, resume, close what is open, start, take Finish or Next, try again, or answer the
+// quiz that is up and submit.
 class Onward {
  public:
   explicit Onward(Player& p) : p_(p) {}
 
   bool Move() {
     for (const char* name :
-         {"PlayButton", "PauseOverlay_Resume", "AboutClose", "StartBtn", "FinishBtn", "NextButton"})
+         {"HelpCard_Close", "Settings_Close", "PlayButton", "PauseOverlay_Resume", "AboutClose",
+          "StartBtn", "FinishBtn", "NextButton"})
       if (p_.TapIfUsable(name)) return true;
     if (TryAgain()) return true;
     const Element* submit = p_.Find("SubmitBtn");
