@@ -56,28 +56,13 @@ std::vector<std::string> Appearances(const Story& s) {
 
 // Screen 3 played out, then on to screen 30 by the right answers, the same way for both runs.
 void PlayToScreen30(Story& s, const std::function<void()>& eachScreen3Frame) {
-  s.Start();
-  for (int f = 0; f < 13 * 60; ++f) {
-    eachScreen3Frame();
-    s.Frames(1);
-  }
-  s.Tap("NextButton");
-  s.Until("routine end _Screen4_Open", 30);
-  s.Tap("NextButton");
-  s.Until("routine end _Screen10_Open", 30);
-  s.Tap("NextButton");
-  s.Until("routine end _Screen14_Open", 10);
-  s.Tap("Screen15_Options[2]");
-  s.Tap("SubmitBtn");
-  s.Until("listener set Leave-to-19", 10);
-  s.Tap("NextButton");
-  s.Until("routine end _Screen19_Open", 10);
-  s.Tap("Screen19_Options[0]");
-  s.Tap("SubmitBtn");
-  s.Until("listener set Leave-to-24", 10);
-  s.Tap("NextButton");
-  s.Until("listener set Next-to-30", 40);
-  s.Tap("NextButton");
+  ReachScreen30(s, [&](Story& story) {
+    story.Start();
+    for (int f = 0; f < 13 * 60; ++f) {
+      eachScreen3Frame();
+      story.Frames(1);
+    }
+  });
   s.Seconds(10);
 }
 

@@ -9,11 +9,7 @@ namespace {
 struct Stage {
   World w;
   Element& Control(const std::string& name, Vec3 pos, Vec2 size = {200, 100}) {
-    Element& e = w.Add(name);
-    e.position = pos;
-    e.size = size;
-    e.button = std::make_unique<Button>(e);
-    return e;
+    return w.AddButton(name, pos, size);
   }
   // Taps at a design point, through the window mapping, and runs the frame that delivers it.
   void TapDesign(Vec2 p) {

@@ -1,6 +1,7 @@
 // The default story loaded headless, with helpers to step, tap and read the trace.
 #pragma once
 #include <gtest/gtest.h>
+#include <functional>
 
 #include <algorithm>
 #include <cmath>
@@ -112,10 +113,16 @@ struct Story {
   }
 };
 
-// The story played forward to a given screen, by the quickest right answers.
-inline void ReachQuiz15(Story& s) {
+// The story played forward to a given screen, by the quickest right answers. `screen3` plays
+// the title and screen 3 up to its Next (a test may watch each of its frames).
+inline void PlayToScreen3sNext(Story& s) {
   s.Start();
   s.Until("interactable NextButton on");
+}
+using Screen3Player = std::function<void(Story&)>;
+
+inline void ReachQuiz15(Story& s, const Screen3Player& screen3) {
+  screen3(s);
   s.Tap("NextButton");
   s.Until("routine end _Screen4_Open", 30);
   s.Tap("NextButton");
@@ -123,33 +130,37 @@ inline void ReachQuiz15(Story& s) {
   s.Tap("NextButton");
   s.Until("routine end _Screen14_Open", 10);
 }
+inline void ReachQuiz15(Story& s) { ReachQuiz15(s, PlayToScreen3sNext); }
 
-inline void ReachQuiz19(Story& s) {
-  ReachQuiz15(s);
+inline void ReachQuiz19(Story& s, const Screen3Player& screen3) {
+  ReachQuiz15(s, screen3);
   s.Tap("Screen15_Options[2]");
   s.Tap("SubmitBtn");
   s.Until("listener set Leave-to-19", 10);
   s.Tap("NextButton");
   s.Until("routine end _Screen19_Open", 10);
 }
+inline void ReachQuiz19(Story& s) { ReachQuiz19(s, PlayToScreen3sNext); }
 
 // Returns the frame in which screen 24 opened.
-inline uint64_t ReachScreen24(Story& s) {
-  ReachQuiz19(s);
+inline uint64_t ReachScreen24(Story& s, const Screen3Player& screen3) {
+  ReachQuiz19(s, screen3);
   s.Tap("Screen19_Options[0]");
   s.Tap("SubmitBtn");
   s.Until("listener set Leave-to-24", 10);
   s.Tap("NextButton");
   return s.E().Frame();
 }
+inline uint64_t ReachScreen24(Story& s) { return ReachScreen24(s, PlayToScreen3sNext); }
 
 // Returns the frame in which screen 30 opened.
-inline uint64_t ReachScreen30(Story& s) {
-  ReachScreen24(s);
+inline uint64_t ReachScreen30(Story& s, const Screen3Player& screen3) {
+  ReachScreen24(s, screen3);
   s.Until("listener set Next-to-30", 40);
   s.Tap("NextButton");
   return s.E().Frame();
 }
+inline uint64_t ReachScreen30(Story& s) { return ReachScreen30(s, PlayToScreen3sNext); }
 
 inline void ReachQuiz33(Story& s) {
   ReachScreen30(s);

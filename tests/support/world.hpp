@@ -52,6 +52,14 @@ struct World {
   Element& Add(const std::string& name, Element* parent = nullptr) {
     return engine.CreateElement(name, parent);
   }
+  // A button of the given size at a design position.
+  Element& AddButton(const std::string& name, Vec3 pos, Vec2 size = {200, 100}) {
+    Element& e = Add(name);
+    e.position = pos;
+    e.size = size;
+    e.button = std::make_unique<Button>(e);
+    return e;
+  }
   Probe& AddProbe(Element& e) {
     auto* p = new Probe;
     e.behaviours.emplace_back(p);

@@ -46,11 +46,7 @@ struct Stage {
     w.Frames(1);
   }
   Element& Control(const std::string& name, Vec3 pos, Vec2 size = {200, 100}) {
-    Element& e = w.Add(name);
-    e.position = pos;
-    e.size = size;
-    e.button = std::make_unique<Button>(e);
-    return e;
+    return w.AddButton(name, pos, size);
   }
 };
 
