@@ -242,12 +242,15 @@ void SoundSource::Stop() {
 void SoundSource::Pause() {
   if (!playing_ || paused_) return;
   paused_ = true;
+  pausedAt_ = element_.GetEngine().UnscaledTime();
   element_.GetEngine().Audio().Pause(id);
   element_.GetEngine().GetTrace().Sound("pause", element_.Name());
 }
 void SoundSource::UnPause() {
   if (!paused_) return;
   paused_ = false;
+  // The time it stood still does not count towards the clip's length.
+  playedAt_ += element_.GetEngine().UnscaledTime() - pausedAt_;
   element_.GetEngine().Audio().Resume(id);
   element_.GetEngine().GetTrace().Sound("resume", element_.Name());
 }

@@ -203,7 +203,8 @@ class SoundSource {
   // Heard now: playing, not paused and, unless it loops, not yet past its clip's length. What a
   // sound caption follows.
   bool Sounding() const;
-  double PlayedAt() const { return playedAt_; }  // unscaled seconds of the last Play
+  // Unscaled seconds of the last Play, moved on by the time spent paused since.
+  double PlayedAt() const { return playedAt_; }
   bool Paused() const { return paused_; }
   bool Muted() const { return muted_; }
   Element& Owner() const { return element_; }
@@ -218,7 +219,8 @@ class SoundSource {
   bool playing_ = false;
   bool paused_ = false;
   bool muted_ = false;
-  double playedAt_ = 0;  // unscaled seconds
+  double playedAt_ = 0;  // unscaled seconds, moved on by the time spent paused
+  double pausedAt_ = 0;
 };
 
 }  // namespace ss

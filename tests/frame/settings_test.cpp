@@ -277,6 +277,17 @@ TEST(SoundCaptions, EachSoundsCaptionShowsWhileItPlaysAndGoesWhenItStops) {
     s.sm->PauseUnPauseSound(true);  // a paused sound is not heard
     s.Frames(1);
     EXPECT_EQ(shown(), "");
+    // A sound paused half-way is heard out after it resumes: the pause does not count.
+    s.sm->PauseUnPauseSound(false);
+    s.sm->PlayCongratulations();
+    s.Seconds(0.5);
+    s.sm->PauseUnPauseSound(true);
+    s.Seconds(2);
+    s.sm->PauseUnPauseSound(false);
+    s.Frames(1);
+    EXPECT_EQ(shown(), on ? "right answer" : "");
+    s.Seconds(0.9);
+    EXPECT_EQ(shown(), on ? "stopwatch ticking" : "");
   }
 }
 
