@@ -161,7 +161,8 @@ class GameManager : public Behaviour {
   void SetPositonsOnStart();
 
   // the help card, the settings panel and the sound captions (frame/help_settings.cpp)
-  void PrepareHelpAndSettings();  // the card's numbers, each sound's caption
+  void PrepareHelpAndSettings();             // the card's numbers, each sound's caption
+  std::string_view EmergencyNumber() const;  // the scene's, 999 by default
   // A card holds the story still (time and sounds), unless it was held already; `held` says
   // whether this card must let it go.
   void HoldStory(bool& held);

@@ -9,12 +9,6 @@ namespace ss {
 
 namespace {
 
-// A scene setting, or `fallback` when the scene has none.
-std::string_view SettingOr(const Engine& engine, std::string_view key, std::string_view fallback) {
-  const auto it = engine.settings.find(key);
-  return it != engine.settings.end() ? std::string_view(it->second) : fallback;
-}
-
 // The text with "{key}" replaced by the setting's value.
 std::string Filled(std::string text, std::string_view key, std::string_view value) {
   std::string marker = "{";
@@ -27,12 +21,18 @@ std::string Filled(std::string text, std::string_view key, std::string_view valu
 
 }  // namespace
 
+// The emergency number is a setting of the scene, so another country's number needs no change
+// of code; the UK's by default.
+std::string_view GameManager::EmergencyNumber() const {
+  return GetEngine().SettingOr("emergencyNumber", "999");
+}
+
 void GameManager::PrepareHelpAndSettings() {
   if (!HelpCard) return;  // a scene without the shared help card
   const Engine& engine = GetEngine();
   const std::pair<std::string_view, std::string_view> numbers[] = {
-      {"emergencyNumber", SettingOr(engine, "emergencyNumber", "999")},
-      {"nonEmergencyNumber", SettingOr(engine, "nonEmergencyNumber", "111")}};
+      {"emergencyNumber", EmergencyNumber()},
+      {"nonEmergencyNumber", engine.SettingOr("nonEmergencyNumber", "111")}};
   for (Caption* text : {HelpCard_Emergency, HelpCard_NotSure}) {
     std::string filled = text->text;
     for (auto [key, value] : numbers) filled = Filled(std::move(filled), key, value);
@@ -40,7 +40,7 @@ void GameManager::PrepareHelpAndSettings() {
   }
   const SoundsManager::Names& names = SoundsManager::SourceNames();
   for (size_t i = 0; i < names.size(); ++i)
-    soundCaptions_[i] = SettingOr(engine, std::string("soundCaptions.").append(names[i]), "");
+    soundCaptions_[i] = engine.SettingOr(std::string("soundCaptions.").append(names[i]), "");
 }
 
 // ---- holding the story under a card

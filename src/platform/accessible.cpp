@@ -6,15 +6,6 @@
 namespace ss {
 namespace {
 
-bool IsControl(const Element& e) { return e.button || e.toggle || e.slider; }
-
-bool Interactable(const Element& e) {
-  if (e.button) return e.button->Interactable();
-  if (e.toggle) return e.toggle->Interactable();
-  if (e.slider) return e.slider->Interactable();
-  return false;
-}
-
 WindowRect BoxToWindow(const Engine& engine, const Affine& world, Vec2 size) {
   const float hw = size.x * 0.5f, hh = size.y * 0.5f;
   WindowRect r{1e30f, 1e30f, -1e30f, -1e30f};
@@ -70,10 +61,6 @@ struct PlacedText {
   size_t order;
 };
 
-bool Inside(const WindowRect& r, float x, float y) {
-  return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-}
-
 // The visible captions that belong to a control: those inside it, and those outside every
 // control that are drawn after it with their centre on it (a quiz option's words are often laid
 // over the option rather than kept inside it).
@@ -91,7 +78,7 @@ struct CaptionFinder {
     inOther = inOther || (!inControl && IsControl(e));
     if (e.caption && !e.caption->text.empty() && !Faded(e) && !inOther && passed) {
       const WindowRect r = BoxToWindow(engine, m, e.size);
-      if (inControl || Inside(area, r.CentreX(), r.CentreY()))
+      if (inControl || area.Contains(r.CentreX(), r.CentreY()))
         out.push_back({&e.caption->text, r, out.size()});
     }
     for (const Element* c : e.Children()) Walk(*c, m, inControl, inOther);
@@ -114,7 +101,7 @@ WindowRect WindowRectOf(const Engine& engine, const Element& e) {
 }
 
 bool IsUsableControl(const Engine& engine, const Element& e) {
-  if (!IsControl(e) || !e.ActiveInHierarchy() || !Interactable(e) || Faded(e)) return false;
+  if (!IsControl(e) || !e.ActiveInHierarchy() || !ControlInteractable(e) || Faded(e)) return false;
   const WindowRect r = WindowRectOf(engine, e);
   if (!(r.Width() >= 1 && r.Height() >= 1)) return false;
   return engine.HitTest(engine.WindowToDesign(r.CentreX(), r.CentreY())) == &e;

@@ -16,8 +16,14 @@ struct WindowRect {
   float Height() const { return bottom - top; }
   float CentreX() const { return (left + right) * 0.5f; }
   float CentreY() const { return (top + bottom) * 0.5f; }
+  bool Contains(float x, float y) const {
+    return x >= left && x <= right && y >= top && y <= bottom;
+  }
 };
 WindowRect WindowRectOf(const Engine& engine, const Element& e);
+
+// Whether the element is a control: a button, a tick box or a slider.
+inline bool IsControl(const Element& e) { return e.button || e.toggle || e.slider; }
 
 // Whether a tap at the control's centre would reach it now: shown, interactable, not shrunk to
 // nothing, not faded out and not covered by anything that takes taps.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "accessible.hpp"
 #include "engine.hpp"
 
 namespace ss {
@@ -25,8 +26,6 @@ View DrawnView(const Engine& engine) {
   return {{std::max(topLeft.x, -hw), std::max(bottomRight.y, -hh)},
           {std::min(bottomRight.x, hw), std::min(topLeft.y, hh)}};
 }
-
-bool IsControl(const Element& e) { return e.button || e.toggle || e.slider; }
 
 // A collapsed transform (a zero scale on either axis, here or above) draws nothing.
 bool Collapsed(const Affine& m) { return std::fabs(m.a * m.d - m.b * m.c) < 1e-6f; }

@@ -352,7 +352,7 @@ void Engine::SetSelected(Element* e) {
   if (e) trace_.Select(e->Name());
 }
 
-static bool ControlEnabled(const Element& e) {
+bool ControlInteractable(const Element& e) {
   if (e.button) return e.button->Interactable();
   if (e.toggle) return e.toggle->Interactable();
   if (e.slider) return e.slider->Interactable();
@@ -365,7 +365,7 @@ void Engine::Deliver(const InputEvent& ev) {
       focusVisible_ = false;
       Element* hit = HitTest(WindowToDesign(ev.x, ev.y));
       trace_.Tap(ev.x, ev.y, hit ? std::string_view(hit->Name()) : std::string_view());
-      pressed_ = hit && ControlEnabled(*hit) ? hit : nullptr;
+      pressed_ = hit && ControlInteractable(*hit) ? hit : nullptr;
       dragging_ = pressed_ && pressed_->slider;
       if (dragging_) {
         SetSelected(pressed_);
@@ -374,14 +374,14 @@ void Engine::Deliver(const InputEvent& ev) {
       break;
     }
     case InputEvent::Kind::Move:
-      if (dragging_ && pressed_ && pressed_->ActiveInHierarchy() && ControlEnabled(*pressed_))
+      if (dragging_ && pressed_ && pressed_->ActiveInHierarchy() && ControlInteractable(*pressed_))
         DragSlider(*pressed_, WindowToDesign(ev.x, ev.y));
       break;
     case InputEvent::Kind::Up: {
       Element* was = std::exchange(pressed_, nullptr);
       const bool drag = std::exchange(dragging_, false);
       if (!was || drag) break;
-      if (HitTest(WindowToDesign(ev.x, ev.y)) == was && ControlEnabled(*was)) Press(was);
+      if (HitTest(WindowToDesign(ev.x, ev.y)) == was && ControlInteractable(*was)) Press(was);
       break;
     }
     case InputEvent::Kind::Key:
@@ -538,15 +538,12 @@ void Engine::StepSlider(Element& e, Key k) {
 // selection as it always was: a hidden selected control is simply passed over.)
 void Engine::DropUnusableFocus() {
   if (!focusVisible_ || !selected_) return;
-  if (selected_->ActiveInHierarchy() && ControlEnabled(*selected_)) return;
+  if (selected_->ActiveInHierarchy() && ControlInteractable(*selected_)) return;
   const WindowRect was = WindowRectOf(*this, *selected_);
   selected_ = nullptr;
   UsableControls(*this, usableScratch_);
   for (const PlacedControl& p : usableScratch_) {
-    const WindowRect& r = p.rect;
-    if (was.CentreX() >= r.left && was.CentreX() <= r.right && was.CentreY() >= r.top &&
-        was.CentreY() <= r.bottom)
-      return FocusOn(*p.element);
+    if (p.rect.Contains(was.CentreX(), was.CentreY())) return FocusOn(*p.element);
   }
   trace_.Focus({});
 }

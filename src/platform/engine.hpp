@@ -66,6 +66,10 @@ Key KeyFromName(std::string_view name, bool& known);
 // that move the focus or step a slider for itself.
 bool KeyBindable(Key k);
 
+// Whether a button, tick box or slider takes input now by its own flag (not whether it is shown
+// or on top); false for anything else.
+bool ControlInteractable(const Element& e);
+
 struct Sprite {
   std::string path;  // absolute, checked at load to lie inside the scene's folder
   Vec2 nativeSize;
@@ -101,6 +105,11 @@ class Engine : private RoutineObserver {
   std::map<std::string, Clip, std::less<>> clips;
   std::map<std::string, Curve, std::less<>> curves;
   std::map<std::string, std::string, std::less<>> settings;
+  // A scene setting, or `fallback` when the scene has none.
+  std::string_view SettingOr(std::string_view key, std::string_view fallback) const {
+    const auto it = settings.find(key);
+    return it != settings.end() ? std::string_view(it->second) : fallback;
+  }
   std::vector<Element*> defaultButtons;  // Return/Space press the first visible, enabled one
   // Other keys press the first visible, enabled button of their list (Escape: pause or play).
   std::map<Key, std::vector<Element*>> keyButtons;

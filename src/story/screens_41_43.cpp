@@ -128,14 +128,11 @@ Routine GameManager::_Screen43_Open() {
   Screen44_Open();
 }
 
-// The emergency number, a digit at a time, a quarter of a second apart. It is a setting of
-// the scene, so another country's number needs no change of code.
+// The emergency number, a digit at a time, a quarter of a second apart.
 Routine GameManager::fillPhoneNumber() {
   co_await NextFrame();
 
-  const auto it = GetEngine().settings.find("emergencyNumber");
-  const std::string_view number =
-      it != GetEngine().settings.end() ? std::string_view(it->second) : std::string_view("999");
+  const std::string_view number = EmergencyNumber();
   for (size_t digits = 1; digits <= number.size(); ++digits) {
     SetText(*Screen43_PhoneNumber, number.substr(0, digits));
     if (digits < number.size()) co_await Wait(0.25);

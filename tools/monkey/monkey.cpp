@@ -67,13 +67,6 @@ bool Shown(const Element* e) {
          std::fabs(e->scale.y) > 0.01f;
 }
 
-bool Interactable(const Element* e) {
-  if (e->button) return e->button->Interactable();
-  if (e->toggle) return e->toggle->Interactable();
-  if (e->slider) return e->slider->Interactable();
-  return false;
-}
-
 // Whether a tap at the element's centre reaches it, not a picture lying over it.
 bool OnTop(const Engine& engine, const Element* e) {
   const Vec2 centre = engine.WindowCentreOf(*e);
@@ -348,7 +341,7 @@ Controls ControlsOf(Engine& engine) {
     const Vec2 centre = engine.WindowCentreOf(*e);
     if (QuitsTheStory(engine.HitTest(engine.WindowToDesign(centre.x, centre.y)))) continue;
     c.visible.push_back(e->Name());
-    if (!Interactable(e) || !OnTop(engine, e)) continue;
+    if (!ControlInteractable(*e) || !OnTop(engine, e)) continue;
     c.usable.push_back(e->Name());
     if (e->slider) c.sliders.push_back(e->Name());
   }

@@ -326,17 +326,6 @@ EMSCRIPTEN_KEEPALIVE void ss_announce(const char* text) {
   if (gPage && text) gPage->engine.Announce(text);
 }
 
-namespace ss::web {
-namespace {
-bool TakesTapsNow(const Element& el) {
-  if (!el.ActiveInHierarchy()) return false;
-  if (el.button) return el.button->Interactable();
-  if (el.toggle) return el.toggle->Interactable();
-  return el.slider && el.slider->Interactable();
-}
-}  // namespace
-}  // namespace ss::web
-
 // The controls the page mirrors for screen readers, by name: pressed (a tap at the centre), a
 // slider moved to a value, the focus given. A name that is no longer a usable control (the
 // mirror is a frame behind) does nothing; each returns 1 when it acted.
@@ -379,7 +368,7 @@ EMSCRIPTEN_KEEPALIVE const char* ss_where(const char* name) {
                 "\"bottom\":%.1f,\"shown\":%s,\"interactable\":%s",
                 c.x * toCss, c.y * toCss, x0 * toCss, y0 * toCss, x1 * toCss, y1 * toCss,
                 el->ActiveInHierarchy() ? "true" : "false",
-                ss::web::TakesTapsNow(*el) ? "true" : "false");
+                el->ActiveInHierarchy() && ss::ControlInteractable(*el) ? "true" : "false");
   out = buf;
   if (el->caption) {
     out += ",\"text\":";
