@@ -1273,8 +1273,7 @@ class Loader {
       return true;
     }
     size_t index = 0;
-    for (char c : step) index = index * 10 + static_cast<size_t>(c - '0');
-    if (index >= e.ChildCount()) {
+    if (!ParseIndex(step, index) || index >= e.ChildCount()) {
       missing = "has no child " + prefix + std::string(step) + " (" +
                 (walked.empty() ? "it" : "child " + walked) + " has " +
                 std::to_string(e.ChildCount()) + ")";
