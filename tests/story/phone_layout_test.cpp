@@ -656,6 +656,20 @@ TEST(PhoneLayout, KeyMomentsShowWhatTheyAreAbout) {
   }
 }
 
+// The end screen's sources card lies clear of the bar drawn over every screen.
+TEST(PhoneLayout, TheSourcesCardLiesClearOfTheBar) {
+  PhoneStory s;
+  OpenFromScreen3(s, [](GameManager& g) { g.EndScreenOpen(); });
+  s.Until("routine end _EndScreenOpen", 5);
+  s.Tap("End_SourcesBtn");
+  s.Seconds(1);
+  const Rect card = DrawnRect(s.Get("End_Sources_Card"));
+  ASSERT_FALSE(card.Empty());
+  for (const char* bar : {"BackButton", "HelpButton", "CornerStrip"})
+    EXPECT_FALSE(card.Overlaps(DrawnRect(s.Get(bar))))
+        << bar << ": " << DrawnRect(s.Get(bar)) << ", card " << card;
+}
+
 TEST(PhoneLayout, TappingThePauseOverlaysSymbolResumes) {
   PhoneStory s;
   s.ToScreen4();
